@@ -1,0 +1,23 @@
+# Runs one scenario and compares its transcript with NAME.expected beside it.
+# With -DUPDATE=ON it rewrites the expected file instead.
+get_filename_component(dir ${SCENARIO} DIRECTORY)
+get_filename_component(name ${SCENARIO} NAME_WE)
+set(expected_file ${dir}/${name}.expected)
+execute_process(COMMAND ${SIM} ${SCENARIO}
+                OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ztk-sim exited with ${status}: ${errors}")
+endif()
+if(UPDATE)
+  file(WRITE ${expected_file} "${actual}")
+  return()
+endif()
+if(NOT EXISTS ${expected_file})
+  message(FATAL_ERROR "missing ${expected_file}; run scripts/update-scenarios")
+endif()
+file(READ ${expected_file} expected)
+if(NOT actual STREQUAL expected)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual "${actual}")
+  execute_process(COMMAND diff -u ${expected_file} ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual)
+  message(FATAL_ERROR "transcript of ${name} differs from ${expected_file}")
+endif()
