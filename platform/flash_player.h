@@ -14,11 +14,15 @@ namespace ztk {
 // An input message in the form the filter reads it: for keys `wParam` is the
 // virtual key; for mouse messages it is the MK_* key flags and x, y are client
 // coordinates of the control.
+// `modifiers` holds the MOD_* bits held with a key; `repeat` marks an
+// auto-repeated key-down.
 struct InputMessage {
   unsigned message = 0;
   unsigned wParam = 0;
   int x = 0;
   int y = 0;
+  unsigned modifiers = 0;
+  bool repeat = false;
 };
 
 // A failed call into the player (movie not loaded, function not registered).

@@ -80,6 +80,11 @@ class Window {
   virtual void stopTimer(int id) = 0;
   virtual bool timerRunning(int id) const = 0;
 
+  // The window's hidden diagnostics: a trace list and a panel caption that
+  // the user never sees.
+  virtual void appendTrace(const std::string& line) = 0;
+  virtual void setPanelCaption(const std::string& text) = 0;
+
   virtual FlashPlayer& flashPlayer() = 0;
 };
 
