@@ -38,9 +38,9 @@ class RuntimeRegistry {
   // A new browser automation object. Throws std::runtime_error when none can
   // be created.
   virtual std::unique_ptr<Browser> createBrowser() = 0;
-  // Finds a top-level window by class name and brings it to the foreground;
-  // false when there is none.
-  virtual bool bringWindowOfClassToFront(const std::string& className) = 0;
+  // Whether a top-level window of this class exists.
+  virtual bool findWindowOfClass(const std::string& className) = 0;
+  virtual void bringWindowOfClassToFront(const std::string& className) = 0;
 };
 
 }  // namespace ztk
