@@ -27,7 +27,7 @@ class PosixFileSystemTest : public ::testing::Test {
     return names;
   }
 
-  testing::TempDir dir_;
+  test::TempDir dir_;
   PosixFileSystem files_;
 };
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace ztk::testing {
+namespace ztk::test {
 
 class TempDir {
  public:
@@ -30,4 +30,4 @@ class TempDir {
   std::string path_;
 };
 
-}  // namespace ztk::testing
+}  // namespace ztk::test
