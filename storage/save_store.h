@@ -35,6 +35,9 @@ class SaveStore {
   std::u16string readSaveFile(std::string_view name);
 
  private:
+  // pathFor, or FileError when the name is refused.
+  std::string requirePath(std::string_view name) const;
+
   FileSystem& files_;
   std::string saveFolder_;
 };
