@@ -1,0 +1,160 @@
+// The page side of the bridge between the movie (played by Ruffle) and the
+// ztk shell. The shell puts its settings in window.ztkConfig before this runs.
+//
+// Movie -> shell: ExternalInterface.call(name, ...) reaches a global function;
+// we rebuild the request exactly as the Flash control delivers it and send it
+// with a synchronous request, so the movie's call returns once the shell has
+// run the command. Shell -> movie: the shell calls ztk.deliver(), which waits
+// (boundedly) for the movie to register the callback, then calls it.
+"use strict";
+
+const ztk = (() => {
+  const config = window.ztkConfig || {};
+  const startedAt = Date.now();
+  let player = null;
+  let replay = [];
+  const startupMessages = new Set(["setAppPath", "useCheats", "setOptions"]);
+  let queue = Promise.resolve();
+
+  function escapeXml(text) {
+    return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+      .replace(/"/g, "&quot;").replace(/'/g, "&apos;");
+  }
+
+  // The Flash control's ExternalInterface encoding of one value.
+  function toXml(value) {
+    if (value === undefined) return "<undefined/>";
+    if (value === null) return "<null/>";
+    if (value === true) return "<true/>";
+    if (value === false) return "<false/>";
+    if (typeof value === "number") return `<number>${value}</number>`;
+    if (typeof value === "string") return `<string>${escapeXml(value)}</string>`;
+    if (Array.isArray(value)) {
+      return "<array>" + value.map((v, i) => `<property id="${i}">${toXml(v)}</property>`).join("") + "</array>";
+    }
+    if (typeof value === "object") {
+      return "<object>" + Object.keys(value).map(
+        (k) => `<property id="${escapeXml(k)}">${toXml(value[k])}</property>`).join("") + "</object>";
+    }
+    return `<string>${escapeXml(value)}</string>`;
+  }
+
+  function post(endpoint, body, synchronous) {
+    const xhr = new XMLHttpRequest();
+    xhr.open("POST", `ztk://app/bridge/${endpoint}?token=${config.token}`, !synchronous);
+    xhr.setRequestHeader("Content-Type", "text/plain;charset=UTF-8");
+    xhr.send(body);
+    return xhr;
+  }
+
+  function callShell(name, args) {
+    const request = `<invoke name="${escapeXml(name)}" returntype="xml"><arguments>` +
+      Array.from(args, toXml).join("") + "</arguments></invoke>";
+    post("call", request, true);
+    return undefined;
+  }
+
+  window.command = function (...args) { return callShell("command", args); };
+
+  // Ruffle 0.6.0 runs ExternalInterface.call(name) as `new Function("return
+  // (name)(...arguments);")`. A name the page does not define would throw; we
+  // answer it with a forwarder, so every function the movie calls reaches the
+  // shell the way `command` does.
+  const NativeFunction = window.Function;
+  const externalCall = /^return \(([A-Za-z_$][\w$]*)\)\(\.\.\.arguments\);$/;
+  function BridgingFunction(...parts) {
+    if (parts.length === 1) {
+      const match = externalCall.exec(parts[0]);
+      if (match && !(match[1] in window)) {
+        const name = match[1];
+        return function (...args) { return callShell(name, args); };
+      }
+    }
+    return Reflect.construct(NativeFunction, parts, new.target || NativeFunction);
+  }
+  BridgingFunction.prototype = NativeFunction.prototype;
+  window.Function = BridgingFunction;
+
+  function ruffleConfig(renderer) {
+    return {
+      autoplay: "on",
+      unmuteOverlay: "hidden",
+      splashScreen: false,
+      letterbox: "off",
+      allowScriptAccess: true,
+      contextMenu: "off",
+      scale: config.scale || "showAll",
+      preferredRenderer: renderer,
+      publicPath: "ztk://app/ruffle/",
+      polyfills: false,
+      warnOnUnsupportedContent: false,
+      logLevel: "error",
+    };
+  }
+
+  function createPlayer(renderer) {
+    window.RufflePlayer = window.RufflePlayer || {};
+    window.RufflePlayer.config = ruffleConfig(renderer);
+    const element = window.RufflePlayer.newest().createPlayer();
+    element.id = "player";
+    document.body.appendChild(element);
+    element.ruffle().load({ url: config.movie, ...ruffleConfig(renderer) });
+    element.focus();
+    return element;
+  }
+
+  // A panicked player shows its panic screen and plays no more: start again on
+  // the canvas renderer, which has not crashed here, and give the new movie the
+  // start-up messages the old one had.
+  function watchForDeath() {
+    setInterval(() => {
+      if (!player || !player.shadowRoot || !player.shadowRoot.getElementById("panic")) return;
+      post("died", config.renderer || "", false);
+      player.remove();
+      config.renderer = "canvas";
+      config.startedAt = Date.now();
+      player = createPlayer("canvas");
+      for (const [name, args] of replay) deliver(name, args).catch(() => {});
+    }, 1000);
+  }
+
+  function callbackOf(name) {
+    return player && typeof player[name] === "function" ? player[name] : null;
+  }
+
+  async function waitForCallback(name) {
+    const holdUntil = (config.startedAt || startedAt) + (config.holdMs || 5000);
+    for (;;) {
+      const callback = callbackOf(name);
+      if (callback) return callback;
+      if (Date.now() > holdUntil) throw new Error(`the movie has no callback ${name}`);
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+  }
+
+  // Calls one of the movie's callbacks; calls are kept in the order they came.
+  function deliver(name, argsJson) {
+    const args = JSON.parse(argsJson);
+    if (startupMessages.has(name)) replay = replay.filter(([n]) => n !== name).concat([[name, argsJson]]);
+    const result = queue.then(async () => {
+      const callback = callbackOf(name) || await waitForCallback(name);
+      return toXml(callback.apply(player, args));
+    });
+    queue = result.catch(() => {});
+    return result;
+  }
+
+  function setScale(scale) {
+    config.scale = scale;
+    if (player) player.ruffle().config = { ...player.ruffle().config, scale };
+  }
+
+  function start() {
+    config.startedAt = Date.now();
+    player = createPlayer(config.renderer || "canvas");
+    watchForDeath();
+    post("ready", "", false);
+  }
+
+  return { start, deliver, setScale };
+})();

@@ -1,0 +1,464 @@
+// Flash control of the desktop backend: Ruffle in a WebKitGTK web view.
+//
+// Implements: loading the movie through our page (ztk://app/page/index.html),
+// served with Ruffle's files and the movie from our own URI scheme; the bridge
+// both ways (the page's synchronous requests raise onFlashCall; callFunction
+// runs the movie's callback and waits for it in a nested loop); holding
+// messages while the page is blocked in a movie request or the movie has not
+// started, and delivering them in order afterwards; the control filter for the
+// view's keys, buttons, moves and wheel, with the window's key preview first;
+// restarting the page when the web process dies.
+// Does not implement: deliver() of a message other than the one being
+// filtered (nothing else is ever passed on), ScaleMode values other than 0
+// (they all mean "showAll"), and return values richer than the encoded text.
+#include "platform/desktop/desktop_flash_player.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/desktop/callback_guard.h"
+#include "platform/desktop/invoke_message.h"
+#include "platform/desktop/key_map.h"
+#include "platform/desktop/scheme_routes.h"
+#include "platform/text.h"
+#include "platform/win_constants.h"
+
+namespace ztk::desktop {
+
+struct DesktopFlashPlayer::Call {
+  InvokeCall invoke;
+  bool done = false;
+  std::string result;
+  std::string error;
+};
+
+namespace {
+
+// Player lifetimes seen by asynchronous callbacks, which may outlive it.
+struct JsCallbackData {
+  DesktopFlashPlayer* player;
+  std::weak_ptr<bool> alive;
+  std::shared_ptr<void> call;
+};
+
+std::string readAll(GInputStream* stream) {
+  std::string bytes;
+  if (!stream) return bytes;
+  char buffer[8192];
+  for (;;) {
+    gssize n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+void finishEmpty(WebKitURISchemeRequest* request) {
+  GInputStream* empty = g_memory_input_stream_new();
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(empty, 0);
+  webkit_uri_scheme_response_set_content_type(response, "text/plain");
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(empty);
+}
+
+void refuse(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+unsigned mouseKeyFlags(guint state) {
+  unsigned flags = 0;
+  if (state & GDK_BUTTON1_MASK) flags |= win::MK_LBUTTON;
+  if (state & GDK_BUTTON3_MASK) flags |= win::MK_RBUTTON;
+  if (state & GDK_BUTTON2_MASK) flags |= win::MK_MBUTTON;
+  if (state & GDK_SHIFT_MASK) flags |= win::MK_SHIFT;
+  if (state & GDK_CONTROL_MASK) flags |= win::MK_CONTROL;
+  return flags;
+}
+
+unsigned buttonFlag(guint button) {
+  switch (button) {
+    case 1: return win::MK_LBUTTON;
+    case 2: return win::MK_MBUTTON;
+    case 3: return win::MK_RBUTTON;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const PlayerSettings& settings,
+                                       FlashPlayerEvents& events, GtkFixed* parent,
+                                       KeyPreview keyPreview)
+    : layout_(layout),
+      settings_(settings),
+      events_(events),
+      keyPreview_(std::move(keyPreview)),
+      parent_(parent),
+      lifetime_(std::make_shared<bool>(true)) {
+  gchar* token = g_uuid_string_random();
+  token_ = token;
+  g_free(token);
+
+  context_ = webkit_web_context_new();
+  webkit_web_context_register_uri_scheme(context_, kScheme, onSchemeRequest, this, nullptr);
+  // Ruffle 0.6.0 dies on "invalid language tag" when the locale gives WebKit
+  // none it accepts (LANG=C.UTF-8).
+  const gchar* languages[] = {"en-US", nullptr};
+  webkit_web_context_set_preferred_languages(context_, languages);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+
+  WebKitSettings* webSettings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(
+      webSettings, settings_.compositing ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                         : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_javascript_can_open_windows_automatically(webSettings, FALSE);
+  webkit_settings_set_enable_developer_extras(webSettings, FALSE);
+  webkit_settings_set_media_playback_requires_user_gesture(webSettings, FALSE);
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings",
+                                       webSettings, "user-content-manager", content, nullptr));
+  g_object_unref(webSettings);
+  g_object_unref(content);
+  GdkRGBA black{0, 0, 0, 1};
+  webkit_web_view_set_background_color(view_, &black);
+
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(onKey), this);
+  g_signal_connect(view_, "key-release-event", G_CALLBACK(onKey), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(onButton), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(onButton), this);
+  g_signal_connect(view_, "motion-notify-event", G_CALLBACK(onMotion), this);
+  g_signal_connect(view_, "scroll-event", G_CALLBACK(onScroll), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
+  // The player's own context menu never opens; the shell hears the right click.
+  g_signal_connect(view_, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*,
+                                                         GdkEvent*, WebKitHitTestResult*,
+                                                         gpointer) -> gboolean { return TRUE; }),
+                   nullptr);
+
+  gtk_fixed_put(parent_, GTK_WIDGET(view_), 0, 0);
+  gtk_widget_show(GTK_WIDGET(view_));
+}
+
+DesktopFlashPlayer::~DesktopFlashPlayer() {
+  lifetime_.reset();
+  destroy();
+  if (context_) g_object_unref(context_);
+}
+
+void DesktopFlashPlayer::setMovie(const std::string& path) {
+  if (!alive_) return;
+  moviePath_ = path;
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+  webkit_user_content_manager_remove_all_scripts(content);
+  std::string config = "window.ztkConfig = {token: " + jsonString(token_) +
+                       ", renderer: " + jsonString(settings_.renderer) +
+                       ", scale: " + jsonString(scale_) + ", movie: " + jsonString(kMovieAddress) +
+                       ", holdMs: " + std::to_string(settings_.holdMs) + "};";
+  WebKitUserScript* script = webkit_user_script_new(
+      config.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  pageStarted_ = false;
+  webkit_web_view_load_uri(view_, kPageAddress);
+}
+
+void DesktopFlashPlayer::setScaleMode(int) {
+  // Every mode the shell uses shows the whole movie; the page starts that way.
+  scale_ = "showAll";
+}
+
+std::u16string DesktopFlashPlayer::callFunction(const std::u16string& request) {
+  if (request.empty()) return {};
+  if (!alive_) throw FlashError("the player is gone");
+  auto invoke = parseInvoke(utf16ToUtf8(request));
+  if (!invoke) throw FlashError("not an invoke message");
+  if (invoke->name == "setAppPath" || invoke->name == "useCheats" || invoke->name == "setOptions") {
+    std::erase_if(startupCalls_, [&](const InvokeCall& c) { return c.name == invoke->name; });
+    startupCalls_.push_back(*invoke);
+  }
+  auto call = std::make_shared<Call>();
+  call->invoke = std::move(*invoke);
+  outbox_.push_back(call);
+  pump();
+  // Held: the movie is not there yet, or the page waits for us. It gets the
+  // message, in order, as soon as it can.
+  if (!pageStarted_ || requestDepth_ > 0) return {};
+
+  std::weak_ptr<bool> alive = lifetime_;
+  while (!call->done) {
+    g_main_context_iteration(nullptr, TRUE);
+    ExitLatch::rethrowPendingExit();
+    if (alive.expired()) throw FlashError("the player is gone");
+  }
+  if (!call->error.empty()) throw FlashError(call->error);
+  return utf8ToUtf16(call->result);
+}
+
+void DesktopFlashPlayer::pump() {
+  if (!alive_ || !pageStarted_ || requestDepth_ > 0 || inFlight_ || outbox_.empty()) return;
+  inFlight_ = outbox_.front();
+  outbox_.pop_front();
+
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "name", "s", inFlight_->invoke.name.c_str());
+  g_variant_dict_insert(&arguments, "args", "s", inFlight_->invoke.argumentsJson.c_str());
+  auto* data = new JsCallbackData{this, lifetime_, inFlight_};
+  webkit_web_view_call_async_javascript_function(
+      view_, "return await ztk.deliver(name, args);", -1, g_variant_dict_end(&arguments), nullptr,
+      nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer raw) {
+        std::unique_ptr<JsCallbackData> data(static_cast<JsCallbackData*>(raw));
+        auto call = std::static_pointer_cast<Call>(data->call);
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(view), result, &error);
+        if (error) {
+          call->error = error->message;
+          g_error_free(error);
+        } else {
+          gchar* text = jsc_value_to_string(value);
+          call->result = text ? text : "";
+          g_free(text);
+          g_object_unref(value);
+        }
+        call->done = true;
+        if (data->alive.expired()) return;
+        if (data->player->inFlight_ == call) data->player->inFlight_.reset();
+        guarded([&] { data->player->pump(); });
+      },
+      data);
+}
+
+void DesktopFlashPlayer::failAll(const std::string& why) {
+  for (auto& call : outbox_) {
+    call->error = why;
+    call->done = true;
+  }
+  outbox_.clear();
+  if (inFlight_) {
+    inFlight_->error = why;
+    inFlight_->done = true;
+    inFlight_.reset();
+  }
+}
+
+void DesktopFlashPlayer::deliver(const InputMessage& message) {
+  if (filtering_ && filtering_->message == message.message && filtering_->wParam == message.wParam &&
+      filtering_->x == message.x && filtering_->y == message.y) {
+    passedOn_ = true;
+  }
+}
+
+Rect DesktopFlashPlayer::bounds() const { return bounds_; }
+
+void DesktopFlashPlayer::setBounds(const Rect& bounds) {
+  bounds_ = bounds;
+  if (!alive_) return;
+  gtk_fixed_move(parent_, GTK_WIDGET(view_), bounds.left, bounds.top);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(bounds.width, 1),
+                              std::max(bounds.height, 1));
+}
+
+void DesktopFlashPlayer::destroy() {
+  if (!alive_) return;
+  alive_ = false;
+  failAll("the player is gone");
+  if (view_) gtk_widget_destroy(GTK_WIDGET(view_));
+  view_ = nullptr;
+}
+
+bool DesktopFlashPlayer::alive() const { return alive_; }
+
+void DesktopFlashPlayer::focus() {
+  if (alive_) gtk_widget_grab_focus(GTK_WIDGET(view_));
+}
+
+// The page, Ruffle's files, the movie and the bridge, for our own view only.
+void DesktopFlashPlayer::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
+  static_cast<DesktopFlashPlayer*>(self)->serveScheme(request);
+}
+
+void DesktopFlashPlayer::serveScheme(WebKitURISchemeRequest* request) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  SchemeTarget target = routeSchemeUri(uri ? uri : "");
+  if (!alive_ || webkit_uri_scheme_request_get_web_view(request) != view_) return refuse(request);
+  bool bridge = target.route == Route::BridgeCall || target.route == Route::BridgeReady ||
+                target.route == Route::BridgeDied;
+  if (bridge) {
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    if (tokenOf(uri) != token_ || !method || g_strcmp0(method, "POST") != 0) return refuse(request);
+  }
+  switch (target.route) {
+    case Route::PageFile:
+      return serveFile(request, layout_.pageFolder + "/" + target.fileName,
+                       contentTypeFor(target.fileName));
+    case Route::RuffleFile:
+      return serveFile(request, layout_.ruffleFolder + "/" + target.fileName,
+                       contentTypeFor(target.fileName));
+    case Route::Movie:
+      return serveFile(request, moviePath_, contentTypeFor("movie.swf"));
+    case Route::BridgeCall:
+      return serveBridgeCall(request);
+    case Route::BridgeReady:
+      finishEmpty(request);
+      pageStarted_ = true;
+      return pump();
+    case Route::BridgeDied:
+      g_message("ztk: the player died; starting it again on the canvas renderer");
+      return finishEmpty(request);
+    case Route::Refused:
+      return refuse(request);
+  }
+}
+
+void DesktopFlashPlayer::serveFile(WebKitURISchemeRequest* request, const std::string& path,
+                                   const char* type) {
+  GError* error = nullptr;
+  GMappedFile* file = path.empty() ? nullptr : g_mapped_file_new(path.c_str(), FALSE, &error);
+  if (!file) {
+    if (!error) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  GBytes* bytes = g_mapped_file_get_bytes(file);
+  g_mapped_file_unref(file);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_content_type(response, type);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void DesktopFlashPlayer::serveBridgeCall(WebKitURISchemeRequest* request) {
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  std::string text = readAll(body);
+  if (body) g_object_unref(body);
+
+  std::weak_ptr<bool> alive = lifetime_;
+  ++requestDepth_;
+  guarded([&] { events_.onFlashCall(utf8ToUtf16(text)); });
+  // The page waits for this answer; the movie's call returns with it.
+  finishEmpty(request);
+  if (alive.expired()) return;
+  --requestDepth_;
+  guarded([&] { pump(); });
+}
+
+bool DesktopFlashPlayer::filterInput(const InputMessage& message) {
+  std::weak_ptr<bool> alive = lifetime_;
+  const InputMessage* outer = filtering_;
+  bool outerPassed = passedOn_;
+  filtering_ = &message;
+  passedOn_ = false;
+  guarded([&] { events_.onPlayerInput(message); });
+  if (alive.expired()) return false;
+  bool passed = passedOn_ && alive_;
+  filtering_ = outer;
+  passedOn_ = outerPassed;
+  return passed;
+}
+
+gboolean DesktopFlashPlayer::onKey(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* player = static_cast<DesktopFlashPlayer*>(self);
+  // A key the page did not take comes round again (WebKit hands its copy back
+  // to GTK); it has been filtered once already.
+  KeySeen seen{event->type, event->time, event->hardware_keycode};
+  if (seen == player->lastKey_) return FALSE;
+  player->lastKey_ = seen;
+  unsigned vk = virtualKeyOf(event->keyval);
+  if (vk == 0) return FALSE;
+  bool press = event->type == GDK_KEY_PRESS;
+  bool alt = (event->state & GDK_MOD1_MASK) != 0 || (press && vk == win::VK_MENU);
+  InputMessage message;
+  message.message = press ? (alt ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN)
+                          : (alt ? win::WM_SYSKEYUP : win::WM_KEYUP);
+  message.wParam = vk;
+  std::weak_ptr<bool> alive = player->lifetime_;
+  // Key preview: the window sees every key before the player does.
+  if (player->keyPreview_) guarded([&] { player->keyPreview_(message); });
+  if (alive.expired()) return TRUE;
+  return player->filterInput(message) ? FALSE : TRUE;
+}
+
+gboolean DesktopFlashPlayer::onButton(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* player = static_cast<DesktopFlashPlayer*>(self);
+  static constexpr unsigned down[] = {win::WM_LBUTTONDOWN, win::WM_MBUTTONDOWN, win::WM_RBUTTONDOWN};
+  static constexpr unsigned up[] = {win::WM_LBUTTONUP, win::WM_MBUTTONUP, win::WM_RBUTTONUP};
+  static constexpr unsigned dbl[] = {win::WM_LBUTTONDBLCLK, win::WM_MBUTTONDBLCLK,
+                                     win::WM_RBUTTONDBLCLK};
+  if (event->button < 1 || event->button > 3 || event->type == GDK_3BUTTON_PRESS) return FALSE;
+  unsigned index = event->button - 1;
+  InputMessage message;
+  message.x = static_cast<int>(event->x);
+  message.y = static_cast<int>(event->y);
+  message.wParam = mouseKeyFlags(event->state);
+  if (event->type == GDK_BUTTON_RELEASE) {
+    message.message = up[index];
+    message.wParam &= ~buttonFlag(event->button);
+  } else {
+    message.message = event->type == GDK_2BUTTON_PRESS ? dbl[index] : down[index];
+    message.wParam |= buttonFlag(event->button);
+  }
+  return player->filterInput(message) ? FALSE : TRUE;
+}
+
+gboolean DesktopFlashPlayer::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
+  InputMessage message{win::WM_MOUSEMOVE, mouseKeyFlags(event->state), static_cast<int>(event->x),
+                       static_cast<int>(event->y)};
+  return static_cast<DesktopFlashPlayer*>(self)->filterInput(message) ? FALSE : TRUE;
+}
+
+gboolean DesktopFlashPlayer::onScroll(GtkWidget*, GdkEventScroll* event, gpointer self) {
+  InputMessage message{win::WM_MOUSEWHEEL, mouseKeyFlags(event->state), static_cast<int>(event->x),
+                       static_cast<int>(event->y)};
+  return static_cast<DesktopFlashPlayer*>(self)->filterInput(message) ? FALSE : TRUE;
+}
+
+// The view shows our page and nothing else: no navigation away, no new windows.
+gboolean DesktopFlashPlayer::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                            WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  WebKitURIRequest* target = webkit_navigation_action_get_request(action);
+  const char* uri = webkit_uri_request_get_uri(target);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri &&
+      g_str_has_prefix(uri, kPageAddress)) {
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
+// A dead web process takes the movie with it: load the page again on the
+// canvas renderer and give the new movie its start-up messages once more.
+void DesktopFlashPlayer::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                                gpointer self) {
+  auto* player = static_cast<DesktopFlashPlayer*>(self);
+  guarded([&] {
+    player->failAll("the web process ended");
+    if (!player->alive_ || player->moviePath_.empty()) return;
+    player->settings_.renderer = "canvas";
+    for (const auto& invoke : player->startupCalls_) {
+      auto call = std::make_shared<Call>();
+      call->invoke = invoke;
+      player->outbox_.push_back(call);
+    }
+    player->setMovie(player->moviePath_);
+  });
+}
+
+}  // namespace ztk::desktop

@@ -1,0 +1,96 @@
+// The Flash control of the desktop: a WebKitGTK web view showing our page, in
+// which Ruffle plays the movie. See desktop_flash_player.cpp for what it does
+// and does not do.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/install_layout.h"
+#include "platform/desktop/invoke_message.h"
+#include "platform/desktop/player_settings.h"
+#include "platform/flash_player.h"
+
+namespace ztk::desktop {
+
+class DesktopFlashPlayer : public FlashPlayer {
+ public:
+  using KeyPreview = std::function<void(const InputMessage&)>;
+
+  DesktopFlashPlayer(const InstallLayout& layout, const PlayerSettings& settings,
+                     FlashPlayerEvents& events, GtkFixed* parent, KeyPreview keyPreview);
+  ~DesktopFlashPlayer() override;
+
+  void setMovie(const std::string& path) override;
+  void setScaleMode(int mode) override;
+  std::u16string callFunction(const std::u16string& request) override;
+  void deliver(const InputMessage& message) override;
+  Rect bounds() const override;
+  void setBounds(const Rect& bounds) override;
+  void destroy() override;
+  bool alive() const override;
+
+  GtkWidget* widget() const { return GTK_WIDGET(view_); }
+  void focus();
+  // True once the page has started the player (for tests and benchmarks).
+  bool started() const { return pageStarted_; }
+
+ private:
+  struct Call;
+
+  static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
+  void serveScheme(WebKitURISchemeRequest* request);
+  void serveFile(WebKitURISchemeRequest* request, const std::string& path, const char* type);
+  void serveBridgeCall(WebKitURISchemeRequest* request);
+  void pump();
+  void failAll(const std::string& why);
+  bool filterInput(const InputMessage& message);
+
+  static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+  static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                     gpointer self);
+
+  InstallLayout layout_;
+  PlayerSettings settings_;
+  FlashPlayerEvents& events_;
+  KeyPreview keyPreview_;
+  GtkFixed* parent_;
+  WebKitWebContext* context_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  std::string token_;
+  std::string moviePath_;
+  std::string scale_ = "showAll";
+  Rect bounds_;
+  bool alive_ = true;
+  bool pageStarted_ = false;
+  // A movie request is being handled: the page is blocked in its synchronous
+  // request, so nothing can reach the movie until it returns.
+  int requestDepth_ = 0;
+  std::deque<std::shared_ptr<Call>> outbox_;
+  std::shared_ptr<Call> inFlight_;
+  // The start-up messages, given again to a movie whose web process restarted.
+  std::vector<InvokeCall> startupCalls_;
+  // Expires with the player; asynchronous callbacks check it.
+  std::shared_ptr<bool> lifetime_;
+  struct KeySeen {
+    GdkEventType type = GDK_NOTHING;
+    guint32 time = 0;
+    guint16 keycode = 0;
+    friend bool operator==(const KeySeen&, const KeySeen&) = default;
+  };
+  KeySeen lastKey_;
+  const InputMessage* filtering_ = nullptr;
+  bool passedOn_ = false;
+};
+
+}  // namespace ztk::desktop

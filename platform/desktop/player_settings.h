@@ -1,0 +1,24 @@
+// How the player is run: which Ruffle renderer, whether WebKit may composite
+// on the GPU, and how long start-up messages are held for a movie that has not
+// registered its callbacks yet.
+#pragma once
+
+#include <string>
+
+namespace ztk::desktop {
+
+struct PlayerSettings {
+  // "canvas", "webgl", "wgpu-webgl" or "webgpu". Canvas is the default: it
+  // is the cheapest without a GPU, it has not crashed here (wgpu-webgl did),
+  // and it draws the movie's colours right (webgl turns 0xFFFFE0 white).
+  std::string renderer = "canvas";
+  // WebKit's accelerated compositing; off unless a GPU render node exists.
+  bool compositing = false;
+  unsigned holdMs = 5000;
+
+  // Defaults for this machine, then $ZTK_RENDERER, then --renderer=NAME.
+  static PlayerSettings forThisMachine();
+  static bool knownRenderer(const std::string& name);
+};
+
+}  // namespace ztk::desktop
