@@ -6,6 +6,7 @@
 namespace ztk::sim {
 
 void Transcript::line(std::string_view text) {
+  if (muted_) return;
   out_ << text << '\n';
   out_.flush();
 }

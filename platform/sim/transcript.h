@@ -12,6 +12,9 @@ class Transcript {
   explicit Transcript(std::ostream& out) : out_(out) {}
 
   void line(std::string_view text);
+  // Once the process has ended nothing more is observable; lines written by
+  // what unwinds after it are dropped.
+  void mute(bool muted) { muted_ = muted; }
 
   // A text in double quotes: '"' and '\' escaped, CR, LF and TAB as \r \n \t,
   // every other byte below 0x20 or above 0x7E as \xhh.
@@ -21,6 +24,7 @@ class Transcript {
 
  private:
   std::ostream& out_;
+  bool muted_ = false;
 };
 
 }  // namespace ztk::sim

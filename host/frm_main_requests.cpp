@@ -1,0 +1,127 @@
+// The movie's requests: queued as they arrive, then read and carried out one
+// at a time. Nothing is ever answered: a failed request is dropped silently.
+#include "display/screen_metrics.h"
+#include "display/timers.h"
+#include "host/frm_main.h"
+#include "host/invoke_message.h"
+#include "host/movie_request.h"
+#include "platform/text.h"
+#include "app/startup_settings.h"
+
+namespace ztk {
+
+namespace {
+constexpr int kDesignWidth = 1024;
+constexpr int kDesignHeight = 768;
+constexpr int kLayoutWidthLimit = 1366;
+constexpr double kNoScalingDpi = 96.0;
+}  // namespace
+
+void TfrmMain::ShockwaveFlashEx1FlashCall(const std::u16string& request) {
+  pendingRequests.push_back(std::make_unique<TFlashRequest>(TFlashRequest{request}));
+  dispatchRequest();
+}
+
+void TfrmMain::dispatchRequest() {
+  if (pendingRequests.empty()) return;
+  // Owned here from now on, and gone whatever the command does.
+  const std::unique_ptr<TFlashRequest> request = std::move(pendingRequests.front());
+  pendingRequests.pop_front();
+  try {
+    const MovieCommand command = parseMovieRequest(request->request);
+    const std::u16string& name = command.name;
+    if (name == u"data") {
+      // A data element that did not come the save-data way has lost its
+      // escaping and names no file reliably: refused.
+      if (command.fastPath) storeData(command.dataText);
+    } else if (name == u"delete") {
+      try {
+        if (command.fileName) store_->deleteSaveFile(utf16ToUtf8(*command.fileName));
+      } catch (const std::exception&) {
+      }
+    } else if (name == u"beforeLoad") {
+      startTimer(*window_, TimerSetWidth);
+    } else if (name == u"stopPlay" || name == u"playSound") {
+      // Sound is the movie's own business.
+    } else if (name == u"exit") {
+      exitCommand();
+    } else if (name == u"setSurveyURL") {
+      if (command.param) surveyUrl = *command.param;
+    } else if (name == u"speech") {
+      if (command.param) speak(*command.param);
+    } else if (name == u"fullscreen") {
+      toggleFullScreen(command.param.value_or(u""));
+    } else if (name == u"music") {
+      // As with sound: nothing for the shell to do.
+    }
+  } catch (const std::exception&) {
+    // The movie is not told; the game goes on.
+  }
+}
+
+void TfrmMain::storeData(const std::u16string& dataText) {
+  // A text without the file-name marker names no file: nothing is written.
+  const std::optional<std::u16string> name = dataFileName(dataText);
+  if (!name) return;
+  store_->writeSaveFile(utf16ToUtf8(*name), dataText);
+}
+
+void TfrmMain::speak(const std::u16string& text) {
+  try {
+    platform_.speech.createVoice()->speak(text);
+  } catch (const std::exception&) {
+    // Without a voice nothing is spoken.
+  }
+}
+
+void TfrmMain::toggleFullScreen(const std::u16string& param) {
+  if (!display_.isFullScreen) {
+    display_.isFullScreen = true;
+    if (!display_.screenTooSmall) {
+      const Size screen = getScreenSize(desktop_);
+      display_.screenWidth = static_cast<std::uint16_t>(screen.width);
+      display_.screenHeight = static_cast<std::uint16_t>(screen.height);
+    }
+    // The switch happens on the tick, after this request has returned.
+    startTimer(*window_, Timer1);
+    return;
+  }
+
+  if (display_.screenWidth < kLayoutWidthLimit) {
+    display_.windowedClientHeight = kDesignHeight;
+    display_.windowedClientWidth = kDesignWidth;
+  }
+  double neededWidth = kDesignWidth;
+  double neededHeight = kDesignHeight;
+  if (display_.screenDpi > kNoScalingDpi) {
+    const double scale = display_.screenDpi / kNoScalingDpi;
+    neededWidth /= scale;
+    neededHeight /= scale;
+  }
+  const bool windowFits = display_.screenWidth > neededWidth &&
+                          display_.screenHeight > getTaskbarHeight(desktop_) + neededHeight &&
+                          !isSmallScreenHeight(display_.screenHeight);
+  if (windowFits || !settings_.CheckFS) {
+    display_.isFullScreen = false;
+    fullScreen_->setFullScreen(false, true);
+    const Size screen = getScreenSize(desktop_);
+    const Size outer = window_->outerSize();
+    window_->setLeft(screen.width / 2 - outer.width / 2);
+    window_->setTop(screen.height / 2 - outer.height / 2);
+    return;
+  }
+  if (param == u"true") {
+    sendToMovie(invoke::checkFullScreen(true));
+    desktop_.messageBox(desktop_.applicationTitle(),
+                        "Sorry, windowed mode is not supported with your screen resolution or desktop settings",
+                        MessageButtons::Ok, MessageIcon::None);
+  }
+}
+
+void TfrmMain::exitCommand() {
+  flags_.exitAllowed = true;
+  window_->hide();
+  close();
+}
+
+}  // namespace ztk
