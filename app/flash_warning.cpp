@@ -1,6 +1,7 @@
 #include "app/flash_warning.h"
 
 #include "app/config_file.h"
+#include "platform/process_exit.h"
 #include "platform/text.h"
 #include "platform/win_constants.h"
 
@@ -107,6 +108,8 @@ void runFlashWarning(Platform& platform, StartupSettings& settings) {
     // below is the only outcome.
   }
   platform.desktop.exitProcess(0);
+  // Should a backend's exit return, the process entry still ends here.
+  throw ProcessExit{0};
 }
 
 }  // namespace ztk
