@@ -1,0 +1,148 @@
+// Display modes on the desktop backend.
+//
+// Implements: the cooperative level (exclusive: the main window goes full
+// screen and stays above; normal: it comes back), the primary output's modes
+// through XRandR (every mode counts as 32 bits per pixel at depth 24 or more),
+// setting a mode on the primary output's CRTC when the output offers it, and
+// giving the desktop its own mode back on release (and at exit).
+// Does not implement: modes on Wayland or on servers without RandR 1.3, and
+// modes the output does not list (Xvfb lists only its screen size): those are
+// refused, and the shell's own fallback runs.
+#include "platform/desktop/desktop_display_device.h"
+
+// Before Xlib, whose None and Window macros and types would clash.
+#include "platform/desktop/desktop_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/win_constants.h"
+
+namespace ztk::desktop {
+
+namespace {
+
+struct Screen {
+  Display* display = nullptr;
+  ::Window root = 0;
+  XRRScreenResources* resources = nullptr;
+  RROutput output = 0;
+  XRROutputInfo* outputInfo = nullptr;
+  XRRCrtcInfo* crtcInfo = nullptr;
+
+  Screen() {
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (!gdk || !GDK_IS_X11_DISPLAY(gdk)) return;
+    display = gdk_x11_display_get_xdisplay(gdk);
+    int event = 0;
+    int error = 0;
+    if (!XRRQueryExtension(display, &event, &error)) return;
+    root = DefaultRootWindow(display);
+    resources = XRRGetScreenResourcesCurrent(display, root);
+    if (!resources) return;
+    output = XRRGetOutputPrimary(display, root);
+    if (!output) {
+      for (int i = 0; i < resources->noutput && !output; ++i) {
+        XRROutputInfo* info = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        if (info && info->connection == RR_Connected && info->crtc) output = resources->outputs[i];
+        if (info) XRRFreeOutputInfo(info);
+      }
+    }
+    if (!output) return;
+    outputInfo = XRRGetOutputInfo(display, resources, output);
+    if (outputInfo && outputInfo->crtc) crtcInfo = XRRGetCrtcInfo(display, resources, outputInfo->crtc);
+  }
+  ~Screen() {
+    if (crtcInfo) XRRFreeCrtcInfo(crtcInfo);
+    if (outputInfo) XRRFreeOutputInfo(outputInfo);
+    if (resources) XRRFreeScreenResources(resources);
+  }
+  bool usable() const { return crtcInfo != nullptr; }
+  int bitsPerPixel() const { return DefaultDepth(display, DefaultScreen(display)) >= 24 ? 32 : 16; }
+  const XRRModeInfo* mode(RRMode id) const {
+    for (int i = 0; i < resources->nmode; ++i) {
+      if (resources->modes[i].id == id) return &resources->modes[i];
+    }
+    return nullptr;
+  }
+  bool setMode(RRMode mode) {
+    Status status = XRRSetCrtcConfig(display, resources, outputInfo->crtc, CurrentTime, crtcInfo->x,
+                                     crtcInfo->y, mode, crtcInfo->rotation, crtcInfo->outputs,
+                                     crtcInfo->noutput);
+    XSync(display, False);
+    return status == RRSetConfigSuccess;
+  }
+};
+
+}  // namespace
+
+DesktopDisplayDevice::DesktopDisplayDevice(std::function<DesktopWindow*()> mainWindow)
+    : mainWindow_(std::move(mainWindow)) {}
+
+DesktopDisplayDevice::~DesktopDisplayDevice() { restoreMode(); }
+
+void DesktopDisplayDevice::setCooperativeLevel(unsigned flags) {
+  DesktopWindow* window = mainWindow_ ? mainWindow_() : nullptr;
+  if (!window || window->destroyed()) throw DisplayError("no window to attach the display to");
+  exclusive_ = (flags & win::DDSCL_EXCLUSIVE) != 0;
+  window->setExclusive(exclusive_);
+}
+
+bool DesktopDisplayDevice::setDisplayMode(const DisplayMode& wanted) {
+  Screen screen;
+  if (!screen.usable() || wanted.bitsPerPixel != screen.bitsPerPixel()) return false;
+  const XRRModeInfo* current = screen.mode(screen.crtcInfo->mode);
+  if (current && static_cast<int>(current->width) == wanted.width &&
+      static_cast<int>(current->height) == wanted.height) {
+    return true;
+  }
+  // The output's preferred refresh comes first in its list; take the first fit.
+  for (int i = 0; i < screen.outputInfo->nmode; ++i) {
+    const XRRModeInfo* mode = screen.mode(screen.outputInfo->modes[i]);
+    if (!mode || static_cast<int>(mode->width) != wanted.width ||
+        static_cast<int>(mode->height) != wanted.height) {
+      continue;
+    }
+    Saved before{screen.outputInfo->crtc, screen.crtcInfo->mode};
+    if (!screen.setMode(mode->id)) return false;
+    if (!saved_) saved_ = before;
+    return true;
+  }
+  return false;
+}
+
+std::vector<DisplayMode> DesktopDisplayDevice::enumDisplayModes() {
+  Screen screen;
+  std::vector<DisplayMode> modes;
+  if (!screen.usable()) return modes;
+  for (int i = 0; i < screen.outputInfo->nmode; ++i) {
+    const XRRModeInfo* mode = screen.mode(screen.outputInfo->modes[i]);
+    if (!mode) continue;
+    DisplayMode entry{static_cast<int>(mode->width), static_cast<int>(mode->height),
+                      screen.bitsPerPixel()};
+    if (std::find(modes.begin(), modes.end(), entry) == modes.end()) modes.push_back(entry);
+  }
+  return modes;
+}
+
+void DesktopDisplayDevice::release() {
+  restoreMode();
+  if (exclusive_) {
+    exclusive_ = false;
+    DesktopWindow* window = mainWindow_ ? mainWindow_() : nullptr;
+    if (window && !window->destroyed()) window->setExclusive(false);
+  }
+}
+
+void DesktopDisplayDevice::restoreMode() {
+  if (!saved_) return;
+  Screen screen;
+  if (screen.usable() && screen.outputInfo->crtc == saved_->crtc) screen.setMode(saved_->mode);
+  saved_.reset();
+}
+
+}  // namespace ztk::desktop

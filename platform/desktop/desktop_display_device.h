@@ -1,0 +1,38 @@
+// The display device of the desktop backend: XRandR on the primary output,
+// and full screen with keep-above for the exclusive level. See the .cpp.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/display_device.h"
+
+namespace ztk::desktop {
+
+class DesktopWindow;
+
+class DesktopDisplayDevice : public DisplayDevice {
+ public:
+  // `mainWindow` names the window that takes the exclusive level, if any.
+  explicit DesktopDisplayDevice(std::function<DesktopWindow*()> mainWindow);
+  ~DesktopDisplayDevice() override;
+
+  void setCooperativeLevel(unsigned flags) override;
+  bool setDisplayMode(const DisplayMode& mode) override;
+  std::vector<DisplayMode> enumDisplayModes() override;
+  void release() override;
+
+ private:
+  struct Saved {
+    unsigned long crtc;
+    unsigned long mode;
+  };
+  void restoreMode();
+
+  std::function<DesktopWindow*()> mainWindow_;
+  bool exclusive_ = false;
+  // The desktop's own mode, kept while ours is set.
+  std::optional<Saved> saved_;
+};
+
+}  // namespace ztk::desktop

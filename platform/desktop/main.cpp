@@ -1,0 +1,55 @@
+// ztk on the Linux desktop: the composition root. Builds the desktop ports
+// and hands them to the shell's process entry.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+
+#include "app/process.h"
+#include "platform/desktop/command_line.h"
+#include "platform/desktop/desktop_desktop.h"
+#include "platform/desktop/desktop_display_device.h"
+#include "platform/desktop/desktop_registry.h"
+#include "platform/desktop/desktop_speech.h"
+#include "platform/desktop/install_layout.h"
+#include "platform/desktop/player_settings.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/process_exit.h"
+
+int main(int argc, char** argv) {
+  using namespace ztk::desktop;
+  CommandLine line = CommandLine::parse(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "ztk: %s\n%s", line.error.c_str(), usageText());
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("ztk %s (Ruffle %s, WebKitGTK %u.%u.%u)\n", ZTK_VERSION, ZTK_RUFFLE_VERSION,
+                webkit_get_major_version(), webkit_get_minor_version(), webkit_get_micro_version());
+    return 0;
+  }
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "ztk: cannot open the display\n");
+    return 1;
+  }
+
+  InstallLayout layout = InstallLayout::ofThisProcess();
+  PlayerSettings settings = PlayerSettings::forThisMachine();
+  if (line.renderer) settings.renderer = *line.renderer;
+
+  DesktopDesktop desktop(line.shellArguments, layout, settings);
+  ztk::PosixFileSystem files;
+  DesktopRegistry registry(layout);
+  DesktopDisplayDevice display([&desktop] { return desktop.mainWindow(); });
+  DesktopSpeech speech;
+  ztk::Platform platform{desktop, files, registry, display, speech};
+  try {
+    return ztk::runProcess(platform);
+  } catch (const ztk::ProcessExit& exit) {
+    return exit.code;
+  }
+}
