@@ -1,3 +1,4 @@
+#include "display/design_size.h"
 #include "display/full_screen.h"
 
 #include "display/screen_metrics.h"
@@ -6,8 +7,6 @@
 namespace ztk {
 
 namespace {
-constexpr int kDesignWidth = 1024;
-constexpr int kDesignHeight = 768;
 constexpr int kFullScreenBits = 32;
 constexpr int kAttempts = 3;
 // Some laptops report 720 lines; the movie still needs its 768.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/design_size.h"
 #include "platform/win_constants.h"
 
 namespace ztk {
@@ -20,10 +21,9 @@ bool isSmallScreenHeight(std::uint16_t screenHeight) { return screenHeight <= 80
 std::int32_t getScreenDpi(Desktop& desktop) { return desktop.screenDpi().value_or(0); }
 
 void setupFlashPosition(Window& window, std::uint16_t screenWidth) {
-  constexpr int kLayoutWidthLimit = 1366;
   if (screenWidth < kLayoutWidthLimit) {
-    window.setClientHeight(768);
-    window.setClientWidth(1024);
+    window.setClientHeight(kDesignHeight);
+    window.setClientWidth(kDesignWidth);
     window.repaint();
   }
   FlashPlayer& flash = window.flashPlayer();

@@ -1,3 +1,4 @@
+#include "display/design_size.h"
 #include "host/frm_main.h"
 
 #include "app/config_file.h"
@@ -12,8 +13,6 @@
 namespace ztk {
 
 namespace {
-constexpr int kDesignWidth = 1024;
-constexpr int kDesignHeight = 768;
 constexpr int kSmallestScreenWidth = 800;
 constexpr std::u16string_view kDefaultPlayers = u"&lt;data&gt;&lt;/data&gt;";
 constexpr std::u16string_view kDefaultOptions = u"<data></data>";

@@ -1,5 +1,6 @@
 // Pause and unpause as the game loses and regains the foreground, and the
 // system commands and queued messages the window filters.
+#include "display/design_size.h"
 #include "display/screen_metrics.h"
 #include "display/timers.h"
 #include "host/frm_main.h"
@@ -7,10 +8,6 @@
 #include "platform/win_constants.h"
 
 namespace ztk {
-
-namespace {
-constexpr int kDesignHeight = 768;
-}  // namespace
 
 void TfrmMain::onActivate() {
   // The activation state the message carries is not trusted: what counts is

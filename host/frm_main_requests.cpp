@@ -1,5 +1,6 @@
 // The movie's requests: queued as they arrive, then read and carried out one
 // at a time. Nothing is ever answered: a failed request is dropped silently.
+#include "display/design_size.h"
 #include "display/screen_metrics.h"
 #include "display/timers.h"
 #include "host/frm_main.h"
@@ -11,9 +12,6 @@
 namespace ztk {
 
 namespace {
-constexpr int kDesignWidth = 1024;
-constexpr int kDesignHeight = 768;
-constexpr int kLayoutWidthLimit = 1366;
 constexpr double kNoScalingDpi = 96.0;
 }  // namespace
 

@@ -108,8 +108,13 @@ void decodeInPlace(std::u16string& text) {
 
 MovieCommand parseCommandDocument(std::u16string_view request) {
   // One document for both texts, as the envelope is done with before the
-  // command is read.
-  XmlDocument document;
+  // command is read, and kept for the next request: building it and its
+  // buffer anew costs as much as a small parse. Nothing in here calls out,
+  // so a request cannot arrive while it is in use.
+  thread_local XmlDocument document;
+  struct Clear {
+    ~Clear() { document.clear(); }
+  } clearAfterwards;
   document.load(request);
   // Down from the invoke element to arguments, string and its text; a
   // level without children is stepped over, not refused, and what is

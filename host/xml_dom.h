@@ -61,6 +61,9 @@ class XmlDocument {
   // document empty, when the text is not a well-formed document with one
   // root element. A DOCTYPE is refused.
   void load(std::u16string_view text);
+  // Drops the document, and the memory a large text took, so that a
+  // document kept for reuse does not hold on to a request of megabytes.
+  void clear();
 
   // The root element. Throws XmlError when nothing is loaded.
   XmlNode documentElement() const;
