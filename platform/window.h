@@ -15,10 +15,10 @@ enum class BorderStyle { Single, None };
 enum class FormStyle { Normal, StayOnTop };
 enum class WindowState { Normal, Minimized, Maximized };
 
-// What GetWindowPlacement would hand back: enough to put the window back.
+// What GetWindowPlacement would hand back: the window's outer rectangle in
+// its normal state, and its state.
 struct WindowPlacement {
-  Point position;
-  Size client;
+  Rect normalBounds;
   WindowState state = WindowState::Normal;
   friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
