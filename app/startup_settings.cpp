@@ -40,7 +40,9 @@ std::string saveFolderFor(const StartupSettings& settings, Desktop& desktop) {
       desktop.specialFolder(settings.SharedDir ? win::CSIDL_COMMON_APPDATA : win::CSIDL_APPDATA);
   if (!base || base->empty()) return {};
   std::string folder = *base;
-  if (folder.back() != '/') folder += '/';
+  // The desktop may name the folder with either separator; an existing
+  // trailing one of either kind is the delimiter.
+  if (folder.back() != '/' && folder.back() != '\\') folder += '/';
   return folder + "QRB/" + settings.SaveDirName + "/";
 }
 
