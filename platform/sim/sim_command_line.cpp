@@ -7,7 +7,13 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine) {
   std::vector<std::string> args;
   std::size_t i = 0;
   while (true) {
-    while (i < commandLine.size() && separates(commandLine[i])) ++i;
+    // An empty pair of quotes in front of an argument is skipped, as the
+    // system's own parser does, so it never makes an argument of its own.
+    while (true) {
+      while (i < commandLine.size() && separates(commandLine[i])) ++i;
+      if (commandLine.substr(i, 2) != "\"\"") break;
+      i += 2;
+    }
     if (i >= commandLine.size()) break;
     std::string arg;
     bool quoted = false;

@@ -23,7 +23,7 @@ TEST(CommandLineSplitting, BlanksControlCharactersAndQuotes) {
       {"  useCheats   noCheckFS ", {"useCheats", "noCheckFS"}},
       {"useCheats\tnoCheckFS\x01x", {"useCheats", "noCheckFS", "x"}},
       {"\"no CheckFS\" a\"b c\"d", {"no CheckFS", "ab cd"}},
-      {"\"\" x", {"", "x"}},
+      {"\"\" x \"\"\"\"y", {"x", "y"}},
       {"\"unterminated arg", {"unterminated arg"}},
   };
   for (const Case& c : cases) EXPECT_EQ(sim::splitCommandLine(c.line), c.args) << c.line;
