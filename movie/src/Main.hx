@@ -21,6 +21,9 @@ class Main extends Sprite {
   var received = 0;
   var saves = 0;
   var fullScreen = false;
+  // What arrived, newest last, also kept in the save file "demo-messages" so
+  // that the protocol can be watched on disk too.
+  var journal:Array<String> = [];
   var paused = false;
 
   static function main() {
@@ -127,6 +130,7 @@ class Main extends Sprite {
   function onMessage(name:String, argument:String):Void {
     received++;
     note(name + "(" + shown(argument) + ")");
+    keepJournal(name, argument);
     switch (name) {
       case "checkFullScreen": fullScreen = argument == "true";
       case "externalPause": paused = true;
@@ -138,6 +142,12 @@ class Main extends Sprite {
     showStatus();
   }
 
+  function keepJournal(name:String, argument:String) {
+    journal.push("<m name=\"" + name + "\">" + StringTools.htmlEscape(argument == null ? "" : argument, true) + "</m>");
+    if (journal.length > 50) journal.shift();
+    send("<data fileName=\"demo-messages\">" + journal.join("") + "</data>", false);
+  }
+
   function save() {
     saves++;
     send("<data fileName=\"demo\"><demo saves=\"" + saves + "\"/></data>");
@@ -147,8 +157,8 @@ class Main extends Sprite {
     send("<fullscreen param=\"" + (fullScreen ? "false" : "true") + "\"/>");
   }
 
-  function send(request:String) {
-    note("-> command(" + shown(request) + ")");
+  function send(request:String, shownInLog = true) {
+    if (shownInLog) note("-> command(" + shown(request) + ")");
     if (ExternalInterface.available) ExternalInterface.call("command", request);
   }
 

@@ -1,0 +1,93 @@
+# Helpers of tests/e2e/run: the display, the program, bounded polls, and the
+# closing line CTest and CI read.
+
+passed=0
+failed=0
+current=""
+ztk_pid=""
+display_pids=()
+
+fail() {
+  echo "FAIL: ${current:-setup}: $*" >&2
+  failed=$((failed + 1))
+  [[ -n ${work:-} ]] && import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png" >&2
+  echo "$passed passed, $failed failed"
+  exit 1
+}
+
+test_case() { current=$1; }
+pass() { echo "ok: $current"; passed=$((passed + 1)); }
+summary() {
+  echo "$passed passed, $failed failed"
+  # A clean run leaves nothing behind; a failed one keeps its evidence.
+  [[ $failed -eq 0 && -n ${work:-} ]] && rm -rf "$work"
+  true
+}
+
+cleanup() {
+  if [[ -n $ztk_pid ]]; then kill "$ztk_pid" 2>/dev/null || true; fi
+  for pid in "${display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# wait_for SECONDS WHAT COMMAND...: polls every 0.2 s.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    (( SECONDS < deadline )) || fail "waited ${seconds}s for $what"
+    sleep 0.2
+  done
+}
+
+start_display() {
+  local fd_file=$work/display
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
+  display_pids+=($!)
+  wait_for 10 "Xvfb" test -s "$fd_file"
+  export DISPLAY=":$(head -1 "$fd_file")"
+  openbox >"$work/openbox.log" 2>&1 &
+  display_pids+=($!)
+  wait_for 10 "openbox" wmctrl -m
+}
+
+start_ztk() {
+  "$1" >"$2" 2>&1 </dev/null &
+  ztk_pid=$!
+}
+
+ztk_ended() { ! kill -0 "$ztk_pid" 2>/dev/null; }
+
+# The main window: visible, of our class, the size of the game.
+main_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --class ztk 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    if (( WIDTH == 1024 && HEIGHT == 768 )); then echo "$id"; return 0; fi
+  done
+  return 1
+}
+
+dialog_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --class ztk 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    if (( WIDTH < 600 && HEIGHT < 400 && WIDTH > 100 )); then echo "$id"; return 0; fi
+  done
+  return 1
+}
+
+# screen_pixel_is X Y RRGGBB
+screen_pixel_is() {
+  local colour
+  colour=$(import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}')
+  [[ $colour == "#$3" ]]
+}
+
+# expect_bytes FILE PRINTF_TEXT
+expect_bytes() {
+  local expected
+  expected=$(printf "$2" | od -An -c)
+  [[ $(od -An -c <"$1") == "$expected" ]] || fail "$1 holds $(od -An -c <"$1" | head -3), not $(printf "$2" | od -An -c | head -3)"
+}
