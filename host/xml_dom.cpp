@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/xml_strict.h"
 #include "platform/text.h"
 
 namespace ztk {
@@ -272,6 +273,13 @@ XmlDocument::~XmlDocument() = default;
 void XmlDocument::load(std::u16string_view text) {
   document_->reset();
   const std::size_t length = toUtf8(text, buffer_);
+  // Before pugixml parses in place, while the references are still there.
+  try {
+    checkStrictXml(std::string_view(buffer_.data(), length));
+  } catch (...) {
+    document_->reset();
+    throw;
+  }
   const pugi::xml_parse_result result =
       document_->load_buffer_inplace(buffer_.data(), length, kParseOptions, pugi::encoding_utf8);
   try {

@@ -104,11 +104,9 @@ TEST(XmlDom, AttributeIsNoneOnlyWhenMissing) {
 TEST(XmlDom, TextNodeIsWrittenWithOnlyTheMarkupCharactersEscaped) {
   XmlDocument document;
   document.load(
-      u"<a>&lt;b c=\"d\" e='f'&gt; &amp;amp; \u00e9\U0001F600 &#xD800; tab\there</a>");
+      u"<a>&lt;b c=\"d\" e='f'&gt; &amp;amp; \u00e9\U0001F600 &#x10FFFF; tab\there</a>");
   const XmlNode text = document.documentElement().firstChild();
-  // A reference to a surrogate comes out of pugixml as bytes no UTF-8
-  // decoder accepts; each becomes a replacement character.
-  EXPECT_EQ(text.xml(), u"&lt;b c=\"d\" e='f'&gt; &amp;amp; \u00e9\U0001F600 \uFFFD\uFFFD\uFFFD tab\there");
+  EXPECT_EQ(text.xml(), u"&lt;b c=\"d\" e='f'&gt; &amp;amp; \u00e9\U0001F600 \U0010FFFF tab\there");
 }
 
 TEST(XmlDom, OtherNodesAreWrittenAsMarkup) {
