@@ -1,0 +1,67 @@
+#include "platform/desktop/invoke_message.h"
+
+#include <gtest/gtest.h>
+
+namespace ztk::desktop {
+namespace {
+
+TEST(InvokeMessage, TheShellsArgumentIsTakenWholeWithItsMarkup) {
+  auto call = parseInvoke(
+      "<invoke name=\"setOptions\"><arguments><string><data a=\"1\"></data>\r\n</string></arguments></invoke>");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->name, "setOptions");
+  EXPECT_EQ(call->argumentsJson, "[\"<data a=\\\"1\\\"></data>\\r\\n\"]");
+}
+
+TEST(InvokeMessage, QuotesInTheArgumentSurvive) {
+  auto call = parseInvoke(
+      "<invoke name=\"externalExit\"><arguments><string>\"exit\"</string></arguments></invoke>");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->argumentsJson, "[\"\\\"exit\\\"\"]");
+}
+
+TEST(InvokeMessage, CharacterReferencesAreDecoded) {
+  auto call = parseInvoke(
+      "<invoke name=\"f\"><arguments><string>&lt;a&gt; &amp;amp; &#65;&#x42; &bogus;</string></arguments></invoke>");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->argumentsJson, "[\"<a> &amp; AB &bogus;\"]");
+}
+
+TEST(InvokeMessage, NonAsciiStaysUtf8) {
+  auto call = parseInvoke(
+      "<invoke name=\"f\"><arguments><string>caf\xc3\xa9 &#x20AC;</string></arguments></invoke>");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->argumentsJson, "[\"caf\xc3\xa9 \xe2\x82\xac\"]");
+}
+
+TEST(InvokeMessage, TypedArgumentsAsTheControlWritesThem) {
+  auto call = parseInvoke(
+      "<invoke name=\"f\" returntype=\"xml\"><arguments><number>2.5</number><true/><null/>"
+      "<string>x</string></arguments></invoke>");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->argumentsJson, "[2.5,true,null,\"x\"]");
+}
+
+TEST(InvokeMessage, NoArguments) {
+  auto bare = parseInvoke("<invoke name=\"f\"/>");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->argumentsJson, "[]");
+  auto empty = parseInvoke("<invoke name=\"f\"><arguments></arguments></invoke>");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->argumentsJson, "[]");
+}
+
+TEST(InvokeMessage, WhatIsNotAnInvokeMessage) {
+  EXPECT_FALSE(parseInvoke(""));
+  EXPECT_FALSE(parseInvoke("<call name=\"f\"/>"));
+  EXPECT_FALSE(parseInvoke("<invoke><arguments></arguments></invoke>"));
+  EXPECT_FALSE(parseInvoke("<invoke name=\"\"/>"));
+  EXPECT_FALSE(parseInvoke("<invoke name=\"f\"><arguments><number>x</number></arguments></invoke>"));
+}
+
+TEST(InvokeMessage, JsonEscapesControlCharacters) {
+  EXPECT_EQ(jsonString(std::string("a\x01\tb\\", 5)), "\"a\\u0001\\tb\\\\\"");
+}
+
+}  // namespace
+}  // namespace ztk::desktop
