@@ -1,6 +1,7 @@
 #include "host/movie_request.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "host/xml_dom.h"
@@ -31,90 +32,130 @@ std::u16string dataTextOf(std::u16string_view request) {
 }
 
 // Hexadecimal or decimal digit value, or -1.
-int digitValue(char16_t c, bool hex) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
+int digitValue(char32_t c, bool hex) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
   if (!hex) return -1;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
   return -1;
 }
 
 // A numeric reference at text[at] ("&#"...), as the code point and the
 // reference's length; nothing when it is malformed or names no character.
-std::optional<std::pair<char32_t, std::size_t>> numericReference(std::u16string_view text,
-                                                                 std::size_t at) {
+template <class Char>
+std::optional<std::pair<char32_t, std::size_t>> numericReference(
+    std::basic_string_view<Char> text, std::size_t at) {
   std::size_t i = at + 2;
-  const bool hex = i < text.size() && text[i] == u'x';
+  const bool hex = i < text.size() && text[i] == 'x';
   if (hex) ++i;
   const std::size_t digitsStart = i;
   char32_t value = 0;
-  for (; i < text.size() && digitValue(text[i], hex) >= 0; ++i) {
-    value = value * (hex ? 16 : 10) + static_cast<char32_t>(digitValue(text[i], hex));
+  for (int digit = 0; i < text.size() && (digit = digitValue(text[i], hex)) >= 0; ++i) {
+    value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
     // Past the last code point nothing can bring it back; stopping here
     // also keeps the sum from wrapping.
     if (value > 0x10FFFF) return std::nullopt;
   }
-  if (i == digitsStart || i >= text.size() || text[i] != u';') return std::nullopt;
+  if (i == digitsStart || i >= text.size() || text[i] != ';') return std::nullopt;
   if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
   return std::pair{value, i + 1 - at};
 }
 
-// In place: a reference is never shorter than what it stands for (the
-// shortest reference to a supplementary character, "&#65536;", is eight
-// units for two), so writing never overtakes reading.
-void decodeInPlace(std::u16string& text) {
-  static constexpr std::pair<std::u16string_view, char16_t> kNamed[] = {
-      {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}};
-  const std::u16string_view in = text;
-  std::size_t out = 0;
+void putCodePoint(char16_t*& out, char32_t c) {
+  if (c < 0x10000) {
+    *out++ = static_cast<char16_t>(c);
+  } else {
+    *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  }
+}
+
+void putCodePoint(char*& out, char32_t c) {
+  const auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
+  if (c < 0x80) {
+    put(c);
+    return;
+  }
+  if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+  }
+  put(0x80 | (c & 0x3F));
+}
+
+// In place, in UTF-16 or UTF-8: a reference is never shorter than what it
+// stands for (the shortest reference to a supplementary character,
+// "&#65536;", takes eight units for two, or for four bytes), so writing
+// never overtakes reading.
+template <class Char>
+void decodeInPlace(std::basic_string<Char>& text) {
+  using View = std::basic_string_view<Char>;
+  static constexpr std::pair<std::string_view, char> kNamed[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+  const auto startsWith = [](View text, std::string_view ascii) {
+    return text.size() >= ascii.size() && std::equal(ascii.begin(), ascii.end(), text.begin());
+  };
+  const View in = text;
+  Char* out = text.data();
   std::size_t i = 0;
   while (i < in.size()) {
-    const std::size_t amp = in.find(u'&', i);
-    const std::size_t plainEnd = amp == std::u16string_view::npos ? in.size() : amp;
-    std::copy(in.begin() + i, in.begin() + plainEnd, text.begin() + out);
-    out += plainEnd - i;
-    i = plainEnd;
+    const std::size_t amp = std::min(in.find(Char('&'), i), in.size());
+    out = std::copy(in.begin() + i, in.begin() + amp, out);
+    i = amp;
     if (i == in.size()) break;
 
     std::size_t consumed = 0;
-    if (in.substr(i).starts_with(u"&#")) {
+    if (startsWith(in.substr(i), "&#")) {
       if (const auto reference = numericReference(in, i)) {
-        const char32_t c = reference->first;
-        if (c < 0x10000) {
-          text[out++] = static_cast<char16_t>(c);
-        } else {
-          text[out++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-          text[out++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
+        putCodePoint(out, reference->first);
         consumed = reference->second;
       }
     } else {
       for (const auto& [entity, c] : kNamed) {
-        if (in.substr(i).starts_with(entity)) {
-          text[out++] = c;
+        if (startsWith(in.substr(i), entity)) {
+          *out++ = Char(c);
           consumed = entity.size();
           break;
         }
       }
     }
     if (consumed == 0) {
-      text[out++] = u'&';
+      *out++ = Char('&');
       consumed = 1;
     }
     i += consumed;
   }
-  text.resize(out);
+  text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
+// The document and the argument's buffer are kept from one request to the
+// next: building them anew costs as much as parsing a small request.
+// Nothing in here calls out, so a request cannot arrive while they are in
+// use.
+struct Scratch {
+  XmlDocument document;
+  std::string argument;
+
+  // A request of megabytes leaves nothing of that size behind.
+  void release() {
+    document.clear();
+    constexpr std::size_t kKept = 64 * 1024;
+    if (argument.capacity() > kKept) std::string().swap(argument);
+  }
+};
+
 MovieCommand parseCommandDocument(std::u16string_view request) {
-  // One document for both texts, as the envelope is done with before the
-  // command is read, and kept for the next request: building it and its
-  // buffer anew costs as much as a small parse. Nothing in here calls out,
-  // so a request cannot arrive while it is in use.
-  thread_local XmlDocument document;
-  struct Clear {
-    ~Clear() { document.clear(); }
-  } clearAfterwards;
+  thread_local Scratch scratch;
+  struct Release {
+    ~Release() { scratch.release(); }
+  } releaseAfterwards;
+  XmlDocument& document = scratch.document;
   document.load(request);
   // Down from the invoke element to arguments, string and its text; a
   // level without children is stepped over, not refused, and what is
@@ -122,13 +163,20 @@ MovieCommand parseCommandDocument(std::u16string_view request) {
   XmlNode node = document.documentElement();
   if (node.hasChildNodes()) node = node.firstChild();
   if (node.hasChildNodes()) node = node.firstChild();
-  // The parser has already decoded the argument's entities once; writing
-  // the node back and decoding that is the identity for a text node, and
-  // turns an unescaped element argument into its markup.
-  std::u16string argument = node.firstChild().xml();
-  decodeInPlace(argument);
-
-  document.load(argument);
+  // The parser has already decoded the argument's entities once. Writing
+  // a text node back escapes every '&' it holds, so decoding that once
+  // gives the text as it was: it goes to the second parse directly. Other
+  // markup, such as an element passed unescaped, takes the round trip.
+  const XmlNode argument = node.firstChild();
+  if (argument.isText()) {
+    document.loadUtf8(argument.textUtf8());
+  } else {
+    std::string& markup = scratch.argument;
+    markup.clear();
+    argument.appendXmlUtf8(markup);
+    decodeInPlace(markup);
+    document.loadUtf8(markup);
+  }
   const XmlNode element = document.firstChild();
   MovieCommand command;
   command.name = element.name();
@@ -141,7 +189,13 @@ MovieCommand parseCommandDocument(std::u16string_view request) {
 }  // namespace
 
 MovieCommand parseMovieRequest(std::u16string_view request) {
-  if (!request.starts_with(kDataRequestPrefix)) return parseCommandDocument(request);
+  // Compared as bytes: the library's comparison of UTF-16 strings goes one
+  // unit at a time and was the larger part of the fast path.
+  const bool dataRequest =
+      request.size() >= kDataRequestPrefix.size() &&
+      std::memcmp(request.data(), kDataRequestPrefix.data(),
+                  kDataRequestPrefix.size() * sizeof(char16_t)) == 0;
+  if (!dataRequest) return parseCommandDocument(request);
   MovieCommand command;
   command.name = u"data";
   command.fastPath = true;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
-#include "host/xml_strict.h"
 #include "platform/text.h"
 
 namespace ztk {
@@ -23,44 +23,80 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration
                                    pugi::parse_pi | pugi::parse_comments |
                                    pugi::parse_doctype | pugi::parse_fragment;
 
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-// Printable ASCII and DEL: the bulk of any request, copied as it is with
-// nothing to check. Branch-free, so that the block loops below vectorise.
-bool isPlainBlock(const char16_t* block, std::size_t size) {
-  std::uint16_t any = 0;
-  std::uint16_t all = 0xFFFF;
-  for (std::size_t k = 0; k < size; ++k) {
-    any |= block[k];
-    // Bit 7 stays set only for 0x20 and above.
-    all &= static_cast<std::uint16_t>(block[k] + 0x60);
-  }
-  return (any & 0xFF80) == 0 && (all & 0x80) != 0;
+// Requests are nearly all printable ASCII. Blocks of it are checked a
+// machine word at a time and converted in fixed-length loops over local
+// copies, which the compiler turns into vector code; everything else goes
+// one character at a time. No lane of a word can carry into the next in
+// the sums below once the lanes are known to be ASCII, whatever the byte
+// order.
+constexpr std::size_t kBlock = 16;
+constexpr std::uint64_t eachUnit(std::uint64_t lane) { return lane * 0x0001000100010001; }
+constexpr std::uint64_t eachByte(std::uint64_t lane) { return lane * 0x0101010101010101; }
+
+std::uint64_t word(const void* at) {
+  std::uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
 }
 
-bool isPlainBlock(const char* block, std::size_t size, bool escape) {
-  unsigned bad = 0;
-  for (std::size_t k = 0; k < size; ++k) {
-    const auto c = static_cast<unsigned char>(block[k]);
-    bad |= c & 0x80;
-    if (escape) bad |= (c == '&') | (c == '<') | (c == '>');
+// Printable ASCII and DEL, narrowed to `bytes` when the whole block is.
+bool narrowPlainBlock(const char16_t* text, char* bytes) {
+  std::uint64_t any = 0;
+  std::uint64_t all = ~std::uint64_t{0};
+  for (std::size_t k = 0; k < kBlock; k += 4) {
+    any |= word(text + k);
+    // Bit 7 of a lane is set from 0x20 on.
+    all &= word(text + k) + eachUnit(0x60);
   }
-  return bad == 0;
+  if ((any & eachUnit(0xFF80)) != 0 || (all & eachUnit(0x80)) != eachUnit(0x80)) return false;
+  char16_t units[kBlock];
+  std::memcpy(units, text, sizeof units);
+  char narrowed[kBlock];
+  for (std::size_t k = 0; k < kBlock; ++k) narrowed[k] = static_cast<char>(units[k]);
+  std::memcpy(bytes, narrowed, sizeof narrowed);
+  return true;
 }
 
-// Writes the code point at text[i] as UTF-8 and returns the units it took.
-// A lone surrogate becomes U+FFFD as everywhere else in the shell. The C0
-// controls other than tab, line feed and carriage return are no XML
+// ASCII widened to `units` when the whole block is.
+bool widenAsciiBlock(const char* text, char16_t* units) {
+  if (((word(text) | word(text + 8)) & eachByte(0x80)) != 0) return false;
+  unsigned char bytes[kBlock];
+  std::memcpy(bytes, text, sizeof bytes);
+  char16_t widened[kBlock];
+  for (std::size_t k = 0; k < kBlock; ++k) widened[k] = bytes[k];
+  std::memcpy(units, widened, sizeof widened);
+  return true;
+}
+
+// The C0 controls other than tab, line feed and carriage return are no XML
 // characters; NUL in particular would end pugixml's scan early and let a
 // broken text pass as whole.
+bool isControl(char32_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; }
+
+// No byte of a multi-byte UTF-8 sequence is below 0x80.
+bool hasControlCharacter(std::string_view text) {
+  const auto isControlByte = [](char c) { return isControl(static_cast<unsigned char>(c)); };
+  std::size_t i = 0;
+  for (; text.size() - i >= 8; i += 8) {
+    const std::uint64_t w = word(text.data() + i);
+    // Bit 7 of a byte ends up clear only for 0x00 to 0x1F.
+    const bool below20 = (~(((w & eachByte(0x7F)) + eachByte(0x60)) | w) & eachByte(0x80)) != 0;
+    if (below20 && std::any_of(text.begin() + i, text.begin() + i + 8, isControlByte)) return true;
+  }
+  return std::any_of(text.begin() + i, text.end(), isControlByte);
+}
+
+bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Writes the code point at text[i] as UTF-8 and returns the units it took.
+// A lone surrogate becomes U+FFFD as everywhere else in the shell.
 std::size_t encodeOne(std::u16string_view text, std::size_t i, char*& p) {
   const auto put = [&p](char32_t byte) { *p++ = static_cast<char>(byte); };
   char32_t c = text[i];
   std::size_t units = 1;
   if (c < 0x80) {
-    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') {
-      throw XmlError("control character in XML text");
-    }
+    if (isControl(c)) throw XmlError("control character in XML text");
     put(c);
     return 1;
   }
@@ -84,14 +120,9 @@ std::size_t encodeOne(std::u16string_view text, std::size_t i, char*& p) {
   return units;
 }
 
-// Requests are nearly all printable ASCII: blocks of it are checked and
-// converted in fixed-length loops that the compiler turns into vector code.
-constexpr std::size_t kBlock = 16;
-
-// UTF-16 to NUL-terminated UTF-8 in a buffer kept between loads, in one
-// pass without the UTF-32 step of the shared conversions; returns the
-// length including the NUL. Handing pugixml the NUL as the last byte keeps
-// it from borrowing the text's own last character as its end marker.
+// UTF-16 to NUL-terminated UTF-8 in a buffer kept between loads, without
+// the UTF-32 step of the shared conversions; returns the length including
+// the NUL.
 std::size_t toUtf8(std::u16string_view text, std::string& out) {
   // At most three bytes per code unit: a pair of units makes four.
   const std::size_t need = text.size() * 3 + 1;
@@ -100,9 +131,7 @@ std::size_t toUtf8(std::u16string_view text, std::string& out) {
   char* p = start;
   std::size_t i = 0;
   while (text.size() - i >= kBlock) {
-    const char16_t* block = text.data() + i;
-    if (isPlainBlock(block, kBlock)) {
-      for (std::size_t k = 0; k < kBlock; ++k) p[k] = static_cast<char>(block[k]);
+    if (narrowPlainBlock(text.data() + i, p)) {
       p += kBlock;
       i += kBlock;
     } else {
@@ -114,67 +143,44 @@ std::size_t toUtf8(std::u16string_view text, std::string& out) {
   return static_cast<std::size_t>(p - start);
 }
 
-// Writes the UTF-8 at utf8[i] as UTF-16 and returns the bytes it took.
-// Runs of non-ASCII bytes go to the shared decoder whole: an ASCII byte
-// never belongs to a multi-byte sequence, so cutting there decodes (and
-// replaces broken sequences, which a reference to a surrogate leaves)
-// exactly as decoding the whole would. With `escape`, the markup
-// characters of a text node become references.
-std::size_t decodeNonAscii(std::string_view utf8, std::size_t i, char16_t*& p) {
-  std::size_t end = i + 1;
-  while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) ++end;
-  const std::u16string decoded = utf8ToUtf16(utf8.substr(i, end - i));
-  p = std::copy(decoded.begin(), decoded.end(), p);
-  return end - i;
-}
-
-inline std::size_t decodeSome(std::string_view utf8, std::size_t i, bool escape, char16_t*& p) {
-  const auto byte = static_cast<unsigned char>(utf8[i]);
-  if (byte >= 0x80) return decodeNonAscii(utf8, i, p);
-  const auto put = [&p](std::u16string_view units) { p = std::copy(units.begin(), units.end(), p); };
-  if (!escape) {
-    *p++ = byte;
-  } else if (byte == '&') {
-    put(u"&amp;");
-  } else if (byte == '<') {
-    put(u"&lt;");
-  } else if (byte == '>') {
-    put(u"&gt;");
-  } else {
-    *p++ = byte;
-  }
-  return 1;
-}
-
-// UTF-8 from pugixml appended as UTF-16.
-void appendUtf16(std::u16string& out, std::string_view utf8, bool escape) {
-  // Each byte makes at most one unit, each escaped character five.
-  std::size_t bound = utf8.size();
-  if (escape) {
-    for (char c : utf8) bound += c == '&' ? 4 : (c == '<' || c == '>') ? 3 : 0;
-  }
-  const std::size_t at = out.size();
-  out.resize(at + bound);
-  char16_t* p = out.data() + at;
+// UTF-8 from pugixml to UTF-16. Runs of non-ASCII bytes go to the shared
+// decoder whole: an ASCII byte never belongs to a multi-byte sequence, so
+// cutting there decodes (and replaces broken sequences, which a reference
+// to a surrogate leaves) exactly as decoding the whole would.
+std::u16string toUtf16(std::string_view utf8) {
+  std::u16string out(utf8.size(), u'\0');
+  char16_t* p = out.data();
   std::size_t i = 0;
-  while (utf8.size() - i >= kBlock) {
-    const char* block = utf8.data() + i;
-    if (isPlainBlock(block, kBlock, escape)) {
-      for (std::size_t k = 0; k < kBlock; ++k) p[k] = static_cast<unsigned char>(block[k]);
+  while (i < utf8.size()) {
+    if (utf8.size() - i >= kBlock && widenAsciiBlock(utf8.data() + i, p)) {
       p += kBlock;
       i += kBlock;
+    } else if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      *p++ = static_cast<unsigned char>(utf8[i++]);
     } else {
-      for (const std::size_t end = i + kBlock; i < end;) i += decodeSome(utf8, i, escape, p);
+      std::size_t end = i + 1;
+      while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80) ++end;
+      const std::u16string decoded = utf8ToUtf16(utf8.substr(i, end - i));
+      p = std::copy(decoded.begin(), decoded.end(), p);
+      i = end;
     }
   }
-  while (i < utf8.size()) i += decodeSome(utf8, i, escape, p);
   out.resize(static_cast<std::size_t>(p - out.data()));
+  return out;
 }
 
-std::u16string toUtf16(std::string_view utf8) {
-  std::u16string out;
-  appendUtf16(out, utf8, false);
-  return out;
+void appendEscapedText(std::string& out, const char* text) {
+  for (;;) {
+    const std::size_t plain = std::strcspn(text, "&<>");
+    out.append(text, plain);
+    text += plain;
+    switch (*text++) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: return;
+    }
+  }
 }
 
 // What pugixml lets through at the top level in fragment mode but a
@@ -206,10 +212,11 @@ void checkTopLevel(const pugi::xml_document& document, std::string_view text) {
 }
 
 struct StringWriter : pugi::xml_writer {
+  explicit StringWriter(std::string& text) : text(text) {}
   void write(const void* data, std::size_t size) override {
     text.append(static_cast<const char*>(data), size);
   }
-  std::string text;
+  std::string& text;
 };
 
 }  // namespace
@@ -253,33 +260,59 @@ std::optional<std::u16string> XmlNode::attribute(std::u16string_view name) const
 }
 
 std::u16string XmlNode::xml() const {
+  std::string utf8;
+  appendXmlUtf8(utf8);
+  return toUtf16(utf8);
+}
+
+void XmlNode::appendXmlUtf8(std::string& out) const {
   const pugi::xml_node node(node_);
-  std::u16string out;
   if (node.type() == pugi::node_pcdata) {
-    appendUtf16(out, node.value(), true);
-    return out;
+    appendEscapedText(out, node.value());
+    return;
   }
   // Markup other than a text node is rare in a request; pugixml writes it
   // without recursion, however deep it is nested.
-  StringWriter writer;
+  StringWriter writer(out);
   node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-  return toUtf16(writer.text);
 }
+
+bool XmlNode::isText() const { return pugi::xml_node(node_).type() == pugi::node_pcdata; }
+
+std::string_view XmlNode::textUtf8() const { return pugi::xml_node(node_).value(); }
 
 XmlDocument::XmlDocument() : document_(std::make_unique<pugi::xml_document>()) {}
 
 XmlDocument::~XmlDocument() = default;
 
+// The buffer is overwritten while the old nodes still point into it, which
+// is safe as pugixml drops them unread when it starts the next parse.
 void XmlDocument::load(std::u16string_view text) {
-  document_->reset();
-  const std::size_t length = toUtf8(text, buffer_);
-  // Before pugixml parses in place, while the references are still there.
+  std::size_t length = 0;
   try {
-    checkStrictXml(std::string_view(buffer_.data(), length));
-  } catch (...) {
+    length = toUtf8(text, buffer_);
+  } catch (const XmlError&) {
     document_->reset();
     throw;
   }
+  parse(length);
+}
+
+void XmlDocument::loadUtf8(std::string_view text) {
+  if (hasControlCharacter(text)) {
+    document_->reset();
+    throw XmlError("control character in XML text");
+  }
+  if (spare_.size() < text.size() + 1) spare_.resize(text.size() + 1);
+  std::copy(text.begin(), text.end(), spare_.begin());
+  spare_[text.size()] = '\0';
+  buffer_.swap(spare_);
+  parse(text.size() + 1);
+}
+
+// Handing pugixml the NUL as the last byte of `length` keeps it from
+// borrowing the text's own last character as its end marker.
+void XmlDocument::parse(std::size_t length) {
   const pugi::xml_parse_result result =
       document_->load_buffer_inplace(buffer_.data(), length, kParseOptions, pugi::encoding_utf8);
   try {
@@ -296,6 +329,7 @@ void XmlDocument::clear() {
   document_->reset();
   constexpr std::size_t kKeptBuffer = 64 * 1024;
   if (buffer_.size() > kKeptBuffer) std::string().swap(buffer_);
+  if (spare_.size() > kKeptBuffer) std::string().swap(spare_);
 }
 
 XmlNode XmlDocument::documentElement() const {

@@ -43,6 +43,14 @@ class XmlNode {
   // entity references and nothing else escaped.
   std::u16string xml() const;
 
+  // UTF-8 forms, for a text that goes from one document into another and
+  // need not pass through UTF-16 on the way: xml() appended to `out`, and
+  // the characters of a text node (empty for other nodes), valid as long
+  // as the node.
+  void appendXmlUtf8(std::string& out) const;
+  bool isText() const;
+  std::string_view textUtf8() const;
+
  private:
   friend class XmlDocument;
   explicit XmlNode(pugi::xml_node_struct* node) : node_(node) {}
@@ -61,6 +69,8 @@ class XmlDocument {
   // document empty, when the text is not a well-formed document with one
   // root element. A DOCTYPE is refused.
   void load(std::u16string_view text);
+  // The same for a text in UTF-8, which may be one of this document's own.
+  void loadUtf8(std::string_view text);
   // Drops the document, and the memory a large text took, so that a
   // document kept for reuse does not hold on to a request of megabytes.
   void clear();
@@ -73,10 +83,14 @@ class XmlDocument {
   XmlNode firstChild() const;
 
  private:
+  void parse(std::size_t length);
+
   std::unique_ptr<pugi::xml_document> document_;
-  // The UTF-8 text the document was parsed from in place; the nodes point
-  // into it, and keeping it spares a copy per load.
+  // The NUL-terminated UTF-8 text the document was parsed from in place;
+  // the nodes point into it, and keeping it spares an allocation per load.
   std::string buffer_;
+  // The next UTF-8 text goes here first, as it may come from the nodes.
+  std::string spare_;
 };
 
 }  // namespace ztk

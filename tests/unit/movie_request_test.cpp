@@ -163,6 +163,9 @@ TEST(MovieRequestXmlPath, ReadsTheCommandElement) {
        u"<invoke name=\"command\"><arguments><string>&lt;exit/&gt;</string><string>x</string>"
        u"</arguments></invoke>",
        u"exit", {}, {}, {}},
+      {"tab and line feed are characters, in an attribute read as spaces",
+       call(u"command", u"&lt;speech param=&quot;one&#9;two&#10;three&quot;/&gt;"), u"speech", {},
+       u"one two three", {}},
       {"lone surrogate becomes U+FFFD",
        call(u"command", u"&lt;speech param=&quot;a\xD800" u"b&quot;/&gt;"), u"speech", {},
        u"a\uFFFDb", {}},
@@ -230,6 +233,25 @@ TEST(MovieRequestXmlPath, DecodesEachReferenceOnceAndKeepsTheRestAsWritten) {
   for (const Case& c : cases) {
     EXPECT_EQ(decodeCharacterEntities(c.text), c.decoded)
         << utf16ToUtf8(c.text);
+  }
+}
+
+// Why a text argument may skip writing back and decoding: the two undo
+// each other exactly, whatever the text holds.
+TEST(MovieRequestXmlPath, TextNodeWrittenBackAndDecodedIsItsOwnText) {
+  const std::vector<std::u16string> escapedTexts = {
+      u"&lt;speech param=&quot;x&quot;/&gt;",
+      u"&amp;amp; &amp;lt; &amp;#65; &amp;#x42; &amp;quot; &amp;apos; &amp;nbsp;",
+      u"&amp;&amp;&amp; &lt;&lt;&gt;&gt; &#38;#38; &#x26;lt;",
+      u"caf&#233; \u00e9\U0001F600 tab\there &amp;#0; &amp;#xD800;",
+  };
+  XmlDocument document;
+  for (const std::u16string& escaped : escapedTexts) {
+    document.load(u"<a>" + escaped + u"</a>");
+    const XmlNode text = document.documentElement().firstChild();
+    ASSERT_TRUE(text.isText());
+    EXPECT_EQ(decodeCharacterEntities(text.xml()), utf8ToUtf16(text.textUtf8()))
+        << utf16ToUtf8(escaped);
   }
 }
 

@@ -117,6 +117,18 @@ TEST(XmlDom, OtherNodesAreWrittenAsMarkup) {
   EXPECT_EQ(document.documentElement().xml(), u"<a><b x=\"1&amp;2\"><c/>t&lt;</b><![CDATA[<d>]]></a>");
 }
 
+TEST(XmlDom, LoadsItsOwnTextInUtf8) {
+  XmlDocument document;
+  document.load(u"<a>&lt;b c=&quot;\u00e9&quot;&gt;\n\t&lt;d/&gt;&lt;/b&gt;</a>");
+  document.loadUtf8(document.documentElement().firstChild().textUtf8());
+  EXPECT_EQ(document.documentElement().name(), u"b");
+  EXPECT_EQ(document.documentElement().attribute(u"c"), std::optional<std::u16string>(u"\u00e9"));
+  EXPECT_EQ(document.documentElement().firstChild().name(), u"d");
+
+  EXPECT_THROW(document.loadUtf8(std::string_view("<a>\0</a>", 8)), XmlError);
+  EXPECT_THROW(document.loadUtf8("<a>control \x1f in a longer text</a>"), XmlError);
+}
+
 TEST(XmlDom, LoneSurrogatesReadAsReplacementCharacters) {
   XmlDocument document;
   document.load(u"<a x=\"\xDC00\xD800" u"z\">\xD83D\xDE00</a>");
