@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/xml_strict.h"
 #include "platform/text.h"
 
 namespace ztk {
@@ -313,6 +314,13 @@ void XmlDocument::loadUtf8(std::string_view text) {
 // Handing pugixml the NUL as the last byte of `length` keeps it from
 // borrowing the text's own last character as its end marker.
 void XmlDocument::parse(std::size_t length) {
+  // Before pugixml parses in place, while the references are still there.
+  try {
+    checkStrictXml(std::string_view(buffer_.data(), length));
+  } catch (...) {
+    document_->reset();
+    throw;
+  }
   const pugi::xml_parse_result result =
       document_->load_buffer_inplace(buffer_.data(), length, kParseOptions, pugi::encoding_utf8);
   try {
