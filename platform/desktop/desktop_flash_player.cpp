@@ -19,6 +19,7 @@
 #include "platform/desktop/callback_guard.h"
 #include "platform/desktop/invoke_message.h"
 #include "platform/desktop/key_map.h"
+#include "platform/desktop/key_messages.h"
 #include "platform/desktop/scheme_routes.h"
 #include "platform/text.h"
 #include "platform/win_constants.h"
@@ -68,7 +69,7 @@ void refuse(WebKitURISchemeRequest* request) {
   g_error_free(error);
 }
 
-unsigned mouseKeyFlags(guint state) {
+unsigned mouseKeyFlags(unsigned state) {
   unsigned flags = 0;
   if (state & GDK_BUTTON1_MASK) flags |= win::MK_LBUTTON;
   if (state & GDK_BUTTON3_MASK) flags |= win::MK_RBUTTON;
@@ -90,12 +91,10 @@ unsigned buttonFlag(guint button) {
 }  // namespace
 
 DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const PlayerSettings& settings,
-                                       FlashPlayerEvents& events, GtkFixed* parent,
-                                       KeyPreview keyPreview)
+                                       FlashPlayerEvents& events, GtkFixed* parent)
     : layout_(layout),
       settings_(settings),
       events_(events),
-      keyPreview_(std::move(keyPreview)),
       parent_(parent),
       lifetime_(std::make_shared<bool>(true)) {
   gchar* token = g_uuid_string_random();
@@ -374,21 +373,13 @@ gboolean DesktopFlashPlayer::onKey(GtkWidget*, GdkEventKey* event, gpointer self
   auto* player = static_cast<DesktopFlashPlayer*>(self);
   // A key the page did not take comes round again (WebKit hands its copy back
   // to GTK); it has been filtered once already.
-  KeySeen seen{event->type, event->time, event->hardware_keycode};
-  if (seen == player->lastKey_) return FALSE;
-  player->lastKey_ = seen;
+  KeySeen seen{event->type, event->time, event->hardware_keycode, event->state};
+  auto& recent = player->recentKeys_;
+  if (std::find(recent.begin(), recent.end(), seen) != recent.end()) return FALSE;
+  recent[player->nextRecentKey_++ % recent.size()] = seen;
   unsigned vk = virtualKeyOf(event->keyval);
   if (vk == 0) return FALSE;
-  bool press = event->type == GDK_KEY_PRESS;
-  bool alt = (event->state & GDK_MOD1_MASK) != 0 || (press && vk == win::VK_MENU);
-  InputMessage message;
-  message.message = press ? (alt ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN)
-                          : (alt ? win::WM_SYSKEYUP : win::WM_KEYUP);
-  message.wParam = vk;
-  std::weak_ptr<bool> alive = player->lifetime_;
-  // Key preview: the window sees every key before the player does.
-  if (player->keyPreview_) guarded([&] { player->keyPreview_(message); });
-  if (alive.expired()) return TRUE;
+  InputMessage message = keyMessage(event, vk, player->keysDown_);
   return player->filterInput(message) ? FALSE : TRUE;
 }
 
@@ -404,6 +395,7 @@ gboolean DesktopFlashPlayer::onButton(GtkWidget*, GdkEventButton* event, gpointe
   message.x = static_cast<int>(event->x);
   message.y = static_cast<int>(event->y);
   message.wParam = mouseKeyFlags(event->state);
+  message.modifiers = modifiersOf(event->state);
   if (event->type == GDK_BUTTON_RELEASE) {
     message.message = up[index];
     message.wParam &= ~buttonFlag(event->button);
@@ -416,13 +408,13 @@ gboolean DesktopFlashPlayer::onButton(GtkWidget*, GdkEventButton* event, gpointe
 
 gboolean DesktopFlashPlayer::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
   InputMessage message{win::WM_MOUSEMOVE, mouseKeyFlags(event->state), static_cast<int>(event->x),
-                       static_cast<int>(event->y)};
+                       static_cast<int>(event->y), modifiersOf(event->state)};
   return static_cast<DesktopFlashPlayer*>(self)->filterInput(message) ? FALSE : TRUE;
 }
 
 gboolean DesktopFlashPlayer::onScroll(GtkWidget*, GdkEventScroll* event, gpointer self) {
   InputMessage message{win::WM_MOUSEWHEEL, mouseKeyFlags(event->state), static_cast<int>(event->x),
-                       static_cast<int>(event->y)};
+                       static_cast<int>(event->y), modifiersOf(event->state)};
   return static_cast<DesktopFlashPlayer*>(self)->filterInput(message) ? FALSE : TRUE;
 }
 

@@ -5,8 +5,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <array>
 #include <deque>
-#include <functional>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,8 @@ namespace ztk::desktop {
 
 class DesktopFlashPlayer : public FlashPlayer {
  public:
-  using KeyPreview = std::function<void(const InputMessage&)>;
-
   DesktopFlashPlayer(const InstallLayout& layout, const PlayerSettings& settings,
-                     FlashPlayerEvents& events, GtkFixed* parent, KeyPreview keyPreview);
+                     FlashPlayerEvents& events, GtkFixed* parent);
   ~DesktopFlashPlayer() override;
 
   void setMovie(const std::string& path) override;
@@ -35,7 +34,7 @@ class DesktopFlashPlayer : public FlashPlayer {
   void destroy() override;
   bool alive() const override;
 
-  GtkWidget* widget() const { return GTK_WIDGET(view_); }
+  GtkWidget* widget() const { return view_ ? GTK_WIDGET(view_) : nullptr; }
   void focus();
   // True once the page has started the player (for tests and benchmarks).
   bool started() const { return pageStarted_; }
@@ -63,7 +62,6 @@ class DesktopFlashPlayer : public FlashPlayer {
   InstallLayout layout_;
   PlayerSettings settings_;
   FlashPlayerEvents& events_;
-  KeyPreview keyPreview_;
   GtkFixed* parent_;
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;
@@ -86,9 +84,15 @@ class DesktopFlashPlayer : public FlashPlayer {
     GdkEventType type = GDK_NOTHING;
     guint32 time = 0;
     guint16 keycode = 0;
+    guint state = 0;
     friend bool operator==(const KeySeen&, const KeySeen&) = default;
   };
-  KeySeen lastKey_;
+  // WebKit answers a key the page did not take some time later, after
+  // other keys perhaps, so the last few are remembered.
+  std::array<KeySeen, 32> recentKeys_{};
+  std::size_t nextRecentKey_ = 0;
+  // Keys held down, to tell auto-repeat from a new press.
+  std::set<unsigned> keysDown_;
   const InputMessage* filtering_ = nullptr;
   bool passedOn_ = false;
 };

@@ -6,7 +6,7 @@
 // the Flash control as the only child; events: close box (delete-event),
 // activation (is-active), the user's minimise (window-state, reported as
 // SC_MINIMIZE), right button outside the player, display change (screen
-// size-changed), and key preview for keys on the player.
+// size-changed), and keys while no child has the focus.
 // Does not implement: the z-order against other programs beyond what the
 // window manager honours (keep-above and lower are requests), and the
 // system menu's other commands (the window manager owns that menu).
@@ -15,6 +15,8 @@
 #include <algorithm>
 
 #include "platform/desktop/callback_guard.h"
+#include "platform/desktop/key_map.h"
+#include "platform/desktop/key_messages.h"
 #include "platform/win_constants.h"
 
 namespace ztk::desktop {
@@ -39,9 +41,7 @@ DesktopWindow::DesktopWindow(const InstallLayout& layout, const PlayerSettings& 
   gtk_widget_show(GTK_WIDGET(client_));
   gtk_widget_add_events(GTK_WIDGET(window_), GDK_BUTTON_PRESS_MASK);
 
-  player_ = std::make_unique<DesktopFlashPlayer>(
-      layout, settings, flashEvents, client_,
-      [this](const InputMessage& message) { events_.onKey(message); });
+  player_ = std::make_unique<DesktopFlashPlayer>(layout, settings, flashEvents, client_);
   player_->setBounds({0, 0, clientSize_.width, clientSize_.height});
   applyClientSize();
 
@@ -50,6 +50,8 @@ DesktopWindow::DesktopWindow(const InstallLayout& layout, const PlayerSettings& 
   g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
   g_signal_connect(window_, "button-press-event", G_CALLBACK(onWindowButton), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(onWindowKey), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(onWindowKey), this);
   screenHandler_ = g_signal_connect(gdk_screen_get_default(), "size-changed",
                                     G_CALLBACK(onScreenChanged), this);
 }
@@ -361,6 +363,20 @@ gboolean DesktopWindow::onWindowButton(GtkWidget*, GdkEventButton* event, gpoint
   if (event->type != GDK_BUTTON_PRESS || event->button != 3) return FALSE;
   guarded([&] { static_cast<DesktopWindow*>(self)->events_.onRightButtonDown(); });
   return TRUE;
+}
+
+// Keys reach the window itself only while the player does not have the
+// focus (before it is shown, or once it is gone); the player's keys go
+// through its own filter.
+gboolean DesktopWindow::onWindowKey(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  GtkWidget* player = window->player_->widget();
+  if (!window->window_ || (player && gtk_window_get_focus(window->window_) == player)) return FALSE;
+  unsigned vk = virtualKeyOf(event->keyval);
+  if (vk == 0) return FALSE;
+  InputMessage message = keyMessage(event, vk, window->keysDown_);
+  guarded([&] { window->events_.onKey(message); });
+  return FALSE;
 }
 
 void DesktopWindow::onScreenChanged(GdkScreen*, gpointer self) {

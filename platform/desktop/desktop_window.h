@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,7 @@ class DesktopWindow : public Window {
   static gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
   static gboolean onWindowButton(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean onWindowKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static void onScreenChanged(GdkScreen*, gpointer self);
 
   WindowEvents& events_;
@@ -94,6 +96,7 @@ class DesktopWindow : public Window {
   // Minimising of our own making is not the user's minimise.
   int selfIconify_ = 0;
   std::map<int, std::shared_ptr<Timer>> timers_;
+  std::set<unsigned> keysDown_;
   std::vector<std::function<void()>> destroyedHandlers_;
   gulong screenHandler_ = 0;
   std::shared_ptr<bool> lifetime_;
