@@ -80,24 +80,33 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// The system reads a path only up to its first NUL: a name holding one
+// would quietly stand for another file, so no operation takes it.
+bool unrepresentable(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 }  // namespace
 
 PosixFileSystem::PosixFileSystem(std::function<void()> beforeRename)
     : beforeRename_(std::move(beforeRename)) {}
 
 bool PosixFileSystem::fileExists(const std::string& path) {
+  if (unrepresentable(path)) return false;
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool PosixFileSystem::folderExists(const std::string& path) {
+  if (unrepresentable(path)) return false;
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool PosixFileSystem::createFolder(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
+bool PosixFileSystem::createFolder(const std::string& path) {
+  return !unrepresentable(path) && ::mkdir(path.c_str(), 0755) == 0;
+}
 
 void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {
+  if (unrepresentable(path)) fail("cannot write", path, EINVAL);
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) fail("cannot write", path, EISDIR);
@@ -123,10 +132,11 @@ void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes)
 
 bool PosixFileSystem::deleteFile(const std::string& path) {
   // unlink never removes a folder.
-  return ::unlink(path.c_str()) == 0;
+  return !unrepresentable(path) && ::unlink(path.c_str()) == 0;
 }
 
 std::optional<std::string> PosixFileSystem::readFile(const std::string& path) {
+  if (unrepresentable(path)) return std::nullopt;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string bytes;

@@ -67,6 +67,18 @@ TEST_F(PosixFileSystemTest, DeletesFilesOnly) {
   EXPECT_FALSE(files_.deleteFile(at("file")));
 }
 
+TEST_F(PosixFileSystemTest, ANameHoldingNulStandsForNoFile) {
+  files_.writeFile(at("players"), "kept");
+  const std::string cut = at(std::string("players\0x", 9));
+  EXPECT_THROW(files_.writeFile(cut, "lost"), FileError);
+  EXPECT_FALSE(files_.deleteFile(cut));
+  EXPECT_FALSE(files_.fileExists(cut));
+  EXPECT_FALSE(files_.readFile(cut));
+  EXPECT_FALSE(files_.createFolder(at(std::string("sub\0dir", 7))));
+  EXPECT_EQ(files_.readFile(at("players")), "kept");
+  EXPECT_EQ(entries(), std::vector<std::string>{"players"});
+}
+
 TEST_F(PosixFileSystemTest, ReplacesAFileWholeAndKeepsItsPermissions) {
   files_.writeFile(at("save"), "a much longer old content");
   ASSERT_EQ(::chmod(at("save").c_str(), 0600), 0);
