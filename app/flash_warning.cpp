@@ -13,9 +13,18 @@ constexpr std::size_t kOk = 1;
 constexpr std::size_t kCancel = 2;
 constexpr std::uint32_t kLinkRed = 0xFF0000;
 
+DialogControl button(std::string name, std::string text, Rect bounds, int tabOrder) {
+  DialogControl control;
+  control.kind = DialogControl::Kind::Button;
+  control.name = std::move(name);
+  control.text = std::move(text);
+  control.bounds = bounds;
+  control.tabOrder = tabOrder;
+  return control;
+}
+
 DialogLayout warningLayout(const std::string& text, const std::string& link) {
   DialogLayout layout;
-  layout.caption = "";
   layout.client = {326, 95};
   layout.fontName = "Tahoma";
   layout.fontPoints = 8;
@@ -30,21 +39,10 @@ DialogLayout warningLayout(const std::string& text, const std::string& link) {
     label.handCursor = true;
     label.link = link;
   }
-  DialogControl ok;
-  ok.kind = DialogControl::Kind::Button;
-  ok.name = "btnOk";
-  ok.text = "Ok";
-  ok.bounds = {245, 66, 73, 21};
-  ok.tabOrder = 0;
-  DialogControl cancel = ok;
-  cancel.name = "btnCancel";
-  cancel.text = "Cancel";
-  cancel.bounds = {166, 66, 73, 21};
-  cancel.tabOrder = 1;
-  // Hidden in the layout, shown before the dialog opens: the dialog always
-  // offers a way out without the link.
-  cancel.visible = true;
-  layout.controls = {label, ok, cancel};
+  // Cancel is hidden in the stored layout and shown before the dialog opens:
+  // the dialog always offers a way out without the link.
+  layout.controls = {label, button("btnOk", "Ok", {245, 66, 73, 21}, 0),
+                     button("btnCancel", "Cancel", {166, 66, 73, 21}, 1)};
   return layout;
 }
 }  // namespace
