@@ -24,6 +24,17 @@ int digitValue(char c, bool hex) {
   return -1;
 }
 
+// The first of three bytes from `from` on. std::string_view::find_first_of
+// asks memchr once per byte of the text, which made this check cost more
+// than the parse it guards.
+std::size_t findAny(std::string_view s, std::size_t from, char a, char b, char c) {
+  for (std::size_t i = from; i < s.size(); ++i) {
+    const char x = s[i];
+    if (x == a || x == b || x == c) return i;
+  }
+  return std::string_view::npos;
+}
+
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : s_(text) {}
@@ -35,7 +46,7 @@ class Scanner {
       throw XmlError("U+FFFE or U+FFFF in XML text");
     }
     while (true) {
-      i_ = s_.find_first_of("&<]", i_);
+      i_ = findAny(s_, i_, '&', '<', ']');
       if (i_ == std::string_view::npos) return;
       switch (s_[i_]) {
         case '&': reference(); break;
@@ -118,7 +129,7 @@ class Scanner {
   // From after the opening quote to after the closing one.
   void attributeValue(char quote) {
     while (true) {
-      i_ = s_.find_first_of(quote == '"' ? "\"<&" : "'<&", i_);
+      i_ = findAny(s_, i_, quote, '<', '&');
       if (i_ == std::string_view::npos) throw XmlError("unterminated attribute value");
       if (s_[i_] == quote) {
         ++i_;
