@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/xml_dom.h"
+#include "platform/text.h"
 
 namespace ztk {
 
@@ -62,31 +63,11 @@ std::optional<std::pair<char32_t, std::size_t>> numericReference(
 }
 
 void putCodePoint(char16_t*& out, char32_t c) {
-  if (c < 0x10000) {
-    *out++ = static_cast<char16_t>(c);
-  } else {
-    *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-    *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-  }
+  encodeUtf16(c, [&out](char16_t unit) { *out++ = unit; });
 }
 
 void putCodePoint(char*& out, char32_t c) {
-  const auto put = [&out](char32_t byte) { *out++ = static_cast<char>(byte); };
-  if (c < 0x80) {
-    put(c);
-    return;
-  }
-  if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18));
-    put(0x80 | ((c >> 12) & 0x3F));
-    put(0x80 | ((c >> 6) & 0x3F));
-  }
-  put(0x80 | (c & 0x3F));
+  encodeUtf8(c, [&out](char byte) { *out++ = byte; });
 }
 
 // In place, in UTF-16 or UTF-8: a reference is never shorter than what it

@@ -93,12 +93,12 @@ bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // Writes the code point at text[i] as UTF-8 and returns the units it took.
 // A lone surrogate becomes U+FFFD as everywhere else in the shell.
 std::size_t encodeOne(std::u16string_view text, std::size_t i, char*& p) {
-  const auto put = [&p](char32_t byte) { *p++ = static_cast<char>(byte); };
+  const auto put = [&p](char byte) { *p++ = byte; };
   char32_t c = text[i];
   std::size_t units = 1;
   if (c < 0x80) {
     if (isControl(c)) throw XmlError("control character in XML text");
-    put(c);
+    put(static_cast<char>(c));
     return 1;
   }
   if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
@@ -107,17 +107,7 @@ std::size_t encodeOne(std::u16string_view text, std::size_t i, char*& p) {
   } else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) {
     c = 0xFFFD;
   }
-  if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18));
-    put(0x80 | ((c >> 12) & 0x3F));
-    put(0x80 | ((c >> 6) & 0x3F));
-  }
-  put(0x80 | (c & 0x3F));
+  encodeUtf8(c, put);
   return units;
 }
 

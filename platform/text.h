@@ -8,6 +8,38 @@
 
 namespace ztk {
 
+// The UTF-8 bytes of one code point, handed to `put` one at a time; for the
+// hot paths that write into buffers of their own.
+template <typename Put>
+void encodeUtf8(char32_t cp, Put&& put) {
+  if (cp < 0x80) {
+    put(static_cast<char>(cp));
+    return;
+  }
+  if (cp < 0x800) {
+    put(static_cast<char>(0xC0 | (cp >> 6)));
+  } else if (cp < 0x10000) {
+    put(static_cast<char>(0xE0 | (cp >> 12)));
+    put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+  } else {
+    put(static_cast<char>(0xF0 | (cp >> 18)));
+    put(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+  }
+  put(static_cast<char>(0x80 | (cp & 0x3F)));
+}
+
+// The UTF-16 units of one code point, handed to `put` one at a time.
+template <typename Put>
+void encodeUtf16(char32_t cp, Put&& put) {
+  if (cp < 0x10000) {
+    put(static_cast<char16_t>(cp));
+  } else {
+    put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+    put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+  }
+}
+
 // Each maximal invalid subsequence becomes one U+FFFD.
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::u32string utf8ToUtf32(std::string_view utf8);
