@@ -29,7 +29,15 @@ int runMessageBox(const std::string& caption, const std::string& text, MessageBu
   gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-  gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  // Our own modal loop rather than gtk_dialog_run: an exit latched by a
+  // handler that ran meanwhile must end the box too.
+  gint response = GTK_RESPONSE_NONE;
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint id, gpointer out) {
+                     *static_cast<gint*>(out) = id;
+                   }),
+                   &response);
+  gtk_widget_show(dialog);
+  while (response == GTK_RESPONSE_NONE && !ExitLatch::pending()) g_main_context_iteration(nullptr, TRUE);
   gtk_widget_destroy(dialog);
   ExitLatch::rethrowPendingExit();
   if (buttons == MessageButtons::YesNo) return response == GTK_RESPONSE_YES ? win::IDYES : win::IDNO;
@@ -81,11 +89,9 @@ class DesktopDialog : public ModalDialog {
     gtk_window_set_modal(window_, TRUE);
     gtk_widget_show(GTK_WIDGET(window_));
     gtk_window_present(window_);
-    while (!ended_) {
-      g_main_context_iteration(nullptr, TRUE);
-      ExitLatch::rethrowPendingExit();
-    }
+    while (!ended_ && !ExitLatch::pending()) g_main_context_iteration(nullptr, TRUE);
     gtk_widget_hide(GTK_WIDGET(window_));
+    ExitLatch::rethrowPendingExit();
     return result_;
   }
 

@@ -282,7 +282,12 @@ void DesktopFlashPlayer::focus() {
 
 // The page, Ruffle's files, the movie and the bridge, for our own view only.
 void DesktopFlashPlayer::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
-  static_cast<DesktopFlashPlayer*>(self)->serveScheme(request);
+  bool answered = false;
+  guarded([&] {
+    static_cast<DesktopFlashPlayer*>(self)->serveScheme(request);
+    answered = true;
+  });
+  if (!answered) refuse(request);
 }
 
 void DesktopFlashPlayer::serveScheme(WebKitURISchemeRequest* request) {
@@ -309,7 +314,7 @@ void DesktopFlashPlayer::serveScheme(WebKitURISchemeRequest* request) {
     case Route::BridgeReady:
       finishEmpty(request);
       pageStarted_ = true;
-      return pump();
+      return guarded([&] { pump(); });
     case Route::BridgeDied:
       g_message("ztk: the player died; starting it again on the canvas renderer");
       return finishEmpty(request);
