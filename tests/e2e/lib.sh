@@ -26,7 +26,7 @@ summary() {
 
 cleanup() {
   if [[ -n $ztk_pid ]]; then kill "$ztk_pid" 2>/dev/null || true; fi
-  for pid in "${display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_display
 }
 trap cleanup EXIT
 
@@ -41,9 +41,16 @@ wait_for() {
   done
 }
 
+stop_display() {
+  for pid in "${display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  display_pids=()
+}
+
+# start_display WIDTHxHEIGHT: a new X server of that size with openbox.
 start_display() {
-  local fd_file=$work/display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
+  stop_display
+  local fd_file=$work/display-$1
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
   display_pids+=($!)
   wait_for 10 "Xvfb" test -s "$fd_file"
   export DISPLAY=":$(head -1 "$fd_file")"
@@ -59,14 +66,19 @@ start_ztk() {
 
 ztk_ended() { ! kill -0 "$ztk_pid" 2>/dev/null; }
 
-# The main window: visible, of our class, the size of the game.
+# The main window: visible, of our class, at least the size of the game.
 main_window() {
   local id
   for id in $(xdotool search --onlyvisible --class ztk 2>/dev/null); do
     eval "$(xdotool getwindowgeometry --shell "$id")"
-    if (( WIDTH == 1024 && HEIGHT == 768 )); then echo "$id"; return 0; fi
+    if (( WIDTH >= 1024 && HEIGHT >= 768 )); then echo "$id"; return 0; fi
   done
   return 1
+}
+
+# A visible window of ours titled exactly $1.
+titled_window() {
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep .
 }
 
 dialog_window() {
