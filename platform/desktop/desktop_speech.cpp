@@ -39,7 +39,7 @@ std::unique_ptr<Voice> DesktopSpeech::createVoice() {
     espeak_ng_InitializePath(nullptr);
     if (espeak_ng_Initialize(nullptr) != ENS_OK) throw SpeechError("espeak-ng has no data");
     initialised_ = true;
-    // Playback is opened here, so a machine without sound fails now rather
+    // Playback is tried here, so a machine without sound fails now rather
     // than in the middle of a game request.
     if (espeak_ng_InitializeOutput(
             static_cast<espeak_ng_OUTPUT_MODE>(ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO),
@@ -50,6 +50,14 @@ std::unique_ptr<Voice> DesktopSpeech::createVoice() {
     }
     if (espeak_ng_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE) != ENS_OK) {
       espeak_ng_SetVoiceByName("en");
+    }
+    // espeak-ng opens the device only when it first plays; a silent text
+    // makes it try now.
+    if (espeak_ng_Synthesize(" ", 2, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr) != ENS_OK ||
+        espeak_ng_Synchronize() != ENS_OK) {
+      espeak_ng_Terminate();
+      initialised_ = false;
+      throw SpeechError("no audio device");
     }
   }
   return std::make_unique<EspeakVoice>();
