@@ -1,13 +1,14 @@
 // Flash control of the desktop backend: Ruffle in a WebKitGTK web view.
 //
-// Implements: loading the movie through our page (ztk://app/page/index.html),
-// served with Ruffle's files and the movie from our own URI scheme; the bridge
-// both ways (the page's synchronous requests raise onFlashCall; callFunction
-// runs the movie's callback and waits for it in a nested loop); holding
-// messages while the page is blocked in a movie request or the movie has not
-// started, and delivering them in order afterwards; the control filter for the
-// view's keys, buttons, moves and wheel, with the window's key preview first;
-// restarting the page when the web process dies.
+// Implements: loading the movie through our page (ztk://app/page/index.html,
+// served by uri_scheme with Ruffle's files and the movie); the bridge both
+// ways (the page's synchronous requests raise onFlashCall; callFunction runs
+// the movie's callback and waits for it in a nested loop); holding messages
+// while the page is blocked in a movie request or the movie has not started,
+// and delivering them in order afterwards; the control filter for the view's
+// keys, buttons, moves and wheel (the shell's filter runs the window's key
+// preview); the view kept on our page; loading the page again, with the
+// start-up messages, when the web process dies.
 // Does not implement: deliver() of a message other than the one being
 // filtered (nothing else is ever passed on), ScaleMode values other than 0
 // (they all mean "showAll"), and return values richer than the encoded text.
@@ -19,7 +20,7 @@
 #include "platform/desktop/callback_guard.h"
 #include "platform/desktop/invoke_message.h"
 #include "platform/desktop/key_map.h"
-#include "platform/desktop/key_messages.h"
+#include "platform/desktop/input_messages.h"
 #include "platform/desktop/scheme_routes.h"
 #include "platform/text.h"
 #include "platform/win_constants.h"
@@ -42,52 +43,6 @@ struct JsCallbackData {
   std::shared_ptr<void> call;
 };
 
-std::string readAll(GInputStream* stream) {
-  std::string bytes;
-  if (!stream) return bytes;
-  char buffer[8192];
-  for (;;) {
-    gssize n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
-
-void finishEmpty(WebKitURISchemeRequest* request) {
-  GInputStream* empty = g_memory_input_stream_new();
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(empty, 0);
-  webkit_uri_scheme_response_set_content_type(response, "text/plain");
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(empty);
-}
-
-void refuse(WebKitURISchemeRequest* request) {
-  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
-}
-
-unsigned mouseKeyFlags(unsigned state) {
-  unsigned flags = 0;
-  if (state & GDK_BUTTON1_MASK) flags |= win::MK_LBUTTON;
-  if (state & GDK_BUTTON3_MASK) flags |= win::MK_RBUTTON;
-  if (state & GDK_BUTTON2_MASK) flags |= win::MK_MBUTTON;
-  if (state & GDK_SHIFT_MASK) flags |= win::MK_SHIFT;
-  if (state & GDK_CONTROL_MASK) flags |= win::MK_CONTROL;
-  return flags;
-}
-
-unsigned buttonFlag(guint button) {
-  switch (button) {
-    case 1: return win::MK_LBUTTON;
-    case 2: return win::MK_MBUTTON;
-    case 3: return win::MK_RBUTTON;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const PlayerSettings& settings,
@@ -96,20 +51,13 @@ DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const Player
       settings_(settings),
       events_(events),
       parent_(parent),
+      context_(webkit_web_context_new()),
+      scheme_(context_, layout, *this),
       lifetime_(std::make_shared<bool>(true)) {
-  gchar* token = g_uuid_string_random();
-  token_ = token;
-  g_free(token);
-
-  context_ = webkit_web_context_new();
-  webkit_web_context_register_uri_scheme(context_, kScheme, onSchemeRequest, this, nullptr);
   // Ruffle 0.6.0 dies on "invalid language tag" when the locale gives WebKit
   // none it accepts (LANG=C.UTF-8).
   const gchar* languages[] = {"en-US", nullptr};
   webkit_web_context_set_preferred_languages(context_, languages);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
 
   WebKitSettings* webSettings = webkit_settings_new();
   webkit_settings_set_hardware_acceleration_policy(
@@ -140,6 +88,7 @@ DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const Player
                                                          gpointer) -> gboolean { return TRUE; }),
                    nullptr);
 
+  scheme_.serveView(view_);
   gtk_fixed_put(parent_, GTK_WIDGET(view_), 0, 0);
   gtk_widget_show(GTK_WIDGET(view_));
 }
@@ -153,9 +102,10 @@ DesktopFlashPlayer::~DesktopFlashPlayer() {
 void DesktopFlashPlayer::setMovie(const std::string& path) {
   if (!alive_) return;
   moviePath_ = path;
+  scheme_.setMoviePath(path);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
   webkit_user_content_manager_remove_all_scripts(content);
-  std::string config = "window.ztkConfig = {token: " + jsonString(token_) +
+  std::string config = "window.ztkConfig = {token: " + jsonString(scheme_.token()) +
                        ", renderer: " + jsonString(settings_.renderer) +
                        ", scale: " + jsonString(scale_) + ", movie: " + jsonString(kMovieAddress) +
                        ", holdMs: " + std::to_string(settings_.holdMs) + "};";
@@ -280,84 +230,29 @@ void DesktopFlashPlayer::focus() {
   if (alive_) gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
-// The page, Ruffle's files, the movie and the bridge, for our own view only.
-void DesktopFlashPlayer::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
-  bool answered = false;
-  guarded([&] {
-    static_cast<DesktopFlashPlayer*>(self)->serveScheme(request);
-    answered = true;
-  });
-  if (!answered) refuse(request);
-}
-
-void DesktopFlashPlayer::serveScheme(WebKitURISchemeRequest* request) {
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  SchemeTarget target = routeSchemeUri(uri ? uri : "");
-  if (!alive_ || webkit_uri_scheme_request_get_web_view(request) != view_) return refuse(request);
-  bool bridge = target.route == Route::BridgeCall || target.route == Route::BridgeReady ||
-                target.route == Route::BridgeDied;
-  if (bridge) {
-    const char* method = webkit_uri_scheme_request_get_http_method(request);
-    if (tokenOf(uri) != token_ || !method || g_strcmp0(method, "POST") != 0) return refuse(request);
-  }
-  switch (target.route) {
-    case Route::PageFile:
-      return serveFile(request, layout_.pageFolder + "/" + target.fileName,
-                       contentTypeFor(target.fileName));
-    case Route::RuffleFile:
-      return serveFile(request, layout_.ruffleFolder + "/" + target.fileName,
-                       contentTypeFor(target.fileName));
-    case Route::Movie:
-      return serveFile(request, moviePath_, contentTypeFor("movie.swf"));
-    case Route::BridgeCall:
-      return serveBridgeCall(request);
-    case Route::BridgeReady:
-      finishEmpty(request);
-      pageStarted_ = true;
-      return guarded([&] { pump(); });
-    case Route::BridgeDied:
-      g_message("ztk: the player died; starting it again on the canvas renderer");
-      return finishEmpty(request);
-    case Route::Refused:
-      return refuse(request);
-  }
-}
-
-void DesktopFlashPlayer::serveFile(WebKitURISchemeRequest* request, const std::string& path,
-                                   const char* type) {
-  GError* error = nullptr;
-  GMappedFile* file = path.empty() ? nullptr : g_mapped_file_new(path.c_str(), FALSE, &error);
-  if (!file) {
-    if (!error) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-    return;
-  }
-  GBytes* bytes = g_mapped_file_get_bytes(file);
-  g_mapped_file_unref(file);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_content_type(response, type);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
-}
-
-void DesktopFlashPlayer::serveBridgeCall(WebKitURISchemeRequest* request) {
-  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-  std::string text = readAll(body);
-  if (body) g_object_unref(body);
-
+void DesktopFlashPlayer::onBridgeCall(const std::string& request) {
   std::weak_ptr<bool> alive = lifetime_;
   ++requestDepth_;
-  guarded([&] { events_.onFlashCall(utf8ToUtf16(text)); });
-  // The page waits for this answer; the movie's call returns with it.
-  finishEmpty(request);
-  if (alive.expired()) return;
-  --requestDepth_;
-  guarded([&] { pump(); });
+  struct Leave {
+    DesktopFlashPlayer* player;
+    std::weak_ptr<bool> alive;
+    ~Leave() {
+      if (alive.expired()) return;
+      --player->requestDepth_;
+      // Whatever the shell sent the movie meanwhile goes now, in order.
+      guarded([&] { player->pump(); });
+    }
+  } leave{this, alive};
+  events_.onFlashCall(utf8ToUtf16(request));
+}
+
+void DesktopFlashPlayer::onPageReady() {
+  pageStarted_ = true;
+  pump();
+}
+
+void DesktopFlashPlayer::onPlayerRestarted() {
+  g_message("ztk: the player died; started again on the canvas renderer");
 }
 
 bool DesktopFlashPlayer::filterInput(const InputMessage& message) {
@@ -389,38 +284,17 @@ gboolean DesktopFlashPlayer::onKey(GtkWidget*, GdkEventKey* event, gpointer self
 }
 
 gboolean DesktopFlashPlayer::onButton(GtkWidget*, GdkEventButton* event, gpointer self) {
-  auto* player = static_cast<DesktopFlashPlayer*>(self);
-  static constexpr unsigned down[] = {win::WM_LBUTTONDOWN, win::WM_MBUTTONDOWN, win::WM_RBUTTONDOWN};
-  static constexpr unsigned up[] = {win::WM_LBUTTONUP, win::WM_MBUTTONUP, win::WM_RBUTTONUP};
-  static constexpr unsigned dbl[] = {win::WM_LBUTTONDBLCLK, win::WM_MBUTTONDBLCLK,
-                                     win::WM_RBUTTONDBLCLK};
-  if (event->button < 1 || event->button > 3 || event->type == GDK_3BUTTON_PRESS) return FALSE;
-  unsigned index = event->button - 1;
-  InputMessage message;
-  message.x = static_cast<int>(event->x);
-  message.y = static_cast<int>(event->y);
-  message.wParam = mouseKeyFlags(event->state);
-  message.modifiers = modifiersOf(event->state);
-  if (event->type == GDK_BUTTON_RELEASE) {
-    message.message = up[index];
-    message.wParam &= ~buttonFlag(event->button);
-  } else {
-    message.message = event->type == GDK_2BUTTON_PRESS ? dbl[index] : down[index];
-    message.wParam |= buttonFlag(event->button);
-  }
-  return player->filterInput(message) ? FALSE : TRUE;
+  auto message = buttonMessage(event);
+  if (!message) return FALSE;
+  return static_cast<DesktopFlashPlayer*>(self)->filterInput(*message) ? FALSE : TRUE;
 }
 
 gboolean DesktopFlashPlayer::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
-  InputMessage message{win::WM_MOUSEMOVE, mouseKeyFlags(event->state), static_cast<int>(event->x),
-                       static_cast<int>(event->y), modifiersOf(event->state)};
-  return static_cast<DesktopFlashPlayer*>(self)->filterInput(message) ? FALSE : TRUE;
+  return static_cast<DesktopFlashPlayer*>(self)->filterInput(motionMessage(event)) ? FALSE : TRUE;
 }
 
 gboolean DesktopFlashPlayer::onScroll(GtkWidget*, GdkEventScroll* event, gpointer self) {
-  InputMessage message{win::WM_MOUSEWHEEL, mouseKeyFlags(event->state), static_cast<int>(event->x),
-                       static_cast<int>(event->y), modifiersOf(event->state)};
-  return static_cast<DesktopFlashPlayer*>(self)->filterInput(message) ? FALSE : TRUE;
+  return static_cast<DesktopFlashPlayer*>(self)->filterInput(scrollMessage(event)) ? FALSE : TRUE;
 }
 
 // The view shows our page and nothing else: no navigation away, no new windows.

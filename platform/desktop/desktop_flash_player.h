@@ -15,11 +15,12 @@
 #include "platform/desktop/install_layout.h"
 #include "platform/desktop/invoke_message.h"
 #include "platform/desktop/player_settings.h"
+#include "platform/desktop/uri_scheme.h"
 #include "platform/flash_player.h"
 
 namespace ztk::desktop {
 
-class DesktopFlashPlayer : public FlashPlayer {
+class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
  public:
   DesktopFlashPlayer(const InstallLayout& layout, const PlayerSettings& settings,
                      FlashPlayerEvents& events, GtkFixed* parent);
@@ -42,10 +43,9 @@ class DesktopFlashPlayer : public FlashPlayer {
  private:
   struct Call;
 
-  static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
-  void serveScheme(WebKitURISchemeRequest* request);
-  void serveFile(WebKitURISchemeRequest* request, const std::string& path, const char* type);
-  void serveBridgeCall(WebKitURISchemeRequest* request);
+  void onBridgeCall(const std::string& request) override;
+  void onPageReady() override;
+  void onPlayerRestarted() override;
   void pump();
   void failAll(const std::string& why);
   bool filterInput(const InputMessage& message);
@@ -63,9 +63,9 @@ class DesktopFlashPlayer : public FlashPlayer {
   PlayerSettings settings_;
   FlashPlayerEvents& events_;
   GtkFixed* parent_;
-  WebKitWebContext* context_ = nullptr;
+  WebKitWebContext* context_;
+  UriScheme scheme_;
   WebKitWebView* view_ = nullptr;
-  std::string token_;
   std::string moviePath_;
   std::string scale_ = "showAll";
   Rect bounds_;

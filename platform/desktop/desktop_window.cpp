@@ -16,7 +16,7 @@
 
 #include "platform/desktop/callback_guard.h"
 #include "platform/desktop/key_map.h"
-#include "platform/desktop/key_messages.h"
+#include "platform/desktop/input_messages.h"
 #include "platform/win_constants.h"
 
 namespace ztk::desktop {

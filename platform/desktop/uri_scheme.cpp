@@ -1,0 +1,128 @@
+// The ztk:// scheme of the desktop backend.
+//
+// Implements: serving the page, Ruffle's files and the movie with the content
+// types browsers insist on (.wasm as application/wasm, .js as
+// text/javascript), mapped from disk without copying; the bridge endpoints
+// (call, ready, died) for POST requests of our own view that carry this run's
+// token; refusing everything else (scheme_routes decides what a name may be).
+// Does not implement: ranges, caching headers or any other method; nothing
+// here needs them.
+#include "platform/desktop/uri_scheme.h"
+
+#include "platform/desktop/callback_guard.h"
+#include "platform/desktop/scheme_routes.h"
+
+namespace ztk::desktop {
+
+namespace {
+
+std::string readAll(GInputStream* stream) {
+  std::string bytes;
+  if (!stream) return bytes;
+  char buffer[8192];
+  for (;;) {
+    gssize n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+void respond(WebKitURISchemeRequest* request, GBytes* bytes, const char* type) {
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_content_type(response, type);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
+void finishEmpty(WebKitURISchemeRequest* request) {
+  GBytes* empty = g_bytes_new_static("", 0);
+  respond(request, empty, "text/plain");
+  g_bytes_unref(empty);
+}
+
+void refuse(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+void serveFile(WebKitURISchemeRequest* request, const std::string& path, const char* type) {
+  GError* error = nullptr;
+  GMappedFile* file = path.empty() ? nullptr : g_mapped_file_new(path.c_str(), FALSE, &error);
+  if (!file) {
+    if (!error) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  GBytes* bytes = g_mapped_file_get_bytes(file);
+  g_mapped_file_unref(file);
+  respond(request, bytes, type);
+  g_bytes_unref(bytes);
+}
+
+}  // namespace
+
+UriScheme::UriScheme(WebKitWebContext* context, InstallLayout layout, BridgeEndpoint& endpoint)
+    : layout_(std::move(layout)), endpoint_(endpoint) {
+  gchar* token = g_uuid_string_random();
+  token_ = token;
+  g_free(token);
+  webkit_web_context_register_uri_scheme(context, kScheme, onRequest, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+}
+
+void UriScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
+  bool answered = false;
+  guarded([&] {
+    static_cast<UriScheme*>(self)->serve(request);
+    answered = true;
+  });
+  if (!answered) refuse(request);
+}
+
+void UriScheme::serve(WebKitURISchemeRequest* request) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  SchemeTarget target = routeSchemeUri(uri ? uri : "");
+  if (!view_ || webkit_uri_scheme_request_get_web_view(request) != view_) return refuse(request);
+  switch (target.route) {
+    case Route::PageFile:
+      return serveFile(request, layout_.pageFolder + "/" + target.fileName, contentTypeFor(target.fileName));
+    case Route::RuffleFile:
+      return serveFile(request, layout_.ruffleFolder + "/" + target.fileName,
+                       contentTypeFor(target.fileName));
+    case Route::Movie:
+      return serveFile(request, moviePath_, contentTypeFor("movie.swf"));
+    case Route::Refused:
+      return refuse(request);
+    case Route::BridgeCall:
+    case Route::BridgeReady:
+    case Route::BridgeDied:
+      break;
+  }
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (tokenOf(uri) != token_ || g_strcmp0(method, "POST") != 0) return refuse(request);
+  if (target.route == Route::BridgeCall) {
+    GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+    std::string text = readAll(body);
+    if (body) g_object_unref(body);
+    // This object may be gone when the handler returns (the shell can end
+    // the player from a movie request); the answer needs only the request.
+    guarded([&] { endpoint_.onBridgeCall(text); });
+    return finishEmpty(request);
+  }
+  finishEmpty(request);
+  if (target.route == Route::BridgeReady) {
+    endpoint_.onPageReady();
+  } else {
+    endpoint_.onPlayerRestarted();
+  }
+}
+
+}  // namespace ztk::desktop

@@ -1,0 +1,45 @@
+// Our URI scheme on a web context: the page, Ruffle's files and the movie for
+// one web view, and the bridge's endpoints, which only that view's page may
+// call (it alone knows the token).
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "platform/desktop/install_layout.h"
+
+namespace ztk::desktop {
+
+class BridgeEndpoint {
+ public:
+  virtual ~BridgeEndpoint() = default;
+  // A movie request; the page waits until this returns.
+  virtual void onBridgeCall(const std::string& request) = 0;
+  // The page has started the player.
+  virtual void onPageReady() = 0;
+  // The page found the player dead and started it again.
+  virtual void onPlayerRestarted() = 0;
+};
+
+class UriScheme {
+ public:
+  UriScheme(WebKitWebContext* context, InstallLayout layout, BridgeEndpoint& endpoint);
+
+  // Requests from any other view are refused.
+  void serveView(WebKitWebView* view) { view_ = view; }
+  void setMoviePath(std::string path) { moviePath_ = std::move(path); }
+  const std::string& token() const { return token_; }
+
+ private:
+  static void onRequest(WebKitURISchemeRequest* request, gpointer self);
+  void serve(WebKitURISchemeRequest* request);
+
+  InstallLayout layout_;
+  BridgeEndpoint& endpoint_;
+  WebKitWebView* view_ = nullptr;
+  std::string moviePath_;
+  std::string token_;
+};
+
+}  // namespace ztk::desktop
