@@ -95,13 +95,15 @@ void onScheme(WebKitURISchemeRequest* request, gpointer) {
   if (path == "/ready") host.ready = true;
   if (path == "/call") {
     host.arrivals.push_back(Clock::now());
-    if (!host.firstCallSeen && !host.firstCallFile.empty()) {
-      GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-      char buffer[4096];
-      gssize n = body ? g_input_stream_read(body, buffer, sizeof buffer, nullptr, nullptr) : 0;
-      if (body) g_object_unref(body);
-      std::ofstream(host.firstCallFile).write(buffer, n > 0 ? n : 0);
+    // Any host must read what the movie asked for.
+    GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+    std::string text;
+    char buffer[4096];
+    for (gssize n; body && (n = g_input_stream_read(body, buffer, sizeof buffer, nullptr, nullptr)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(n));
     }
+    if (body) g_object_unref(body);
+    if (!host.firstCallSeen && !host.firstCallFile.empty()) std::ofstream(host.firstCallFile) << text;
     host.firstCallSeen = true;
   }
   respond(request, g_bytes_new_static("", 0), "text/plain");

@@ -42,7 +42,6 @@ const ztk = (() => {
   function post(endpoint, body, synchronous) {
     const xhr = new XMLHttpRequest();
     xhr.open("POST", `ztk://app/bridge/${endpoint}?token=${config.token}`, !synchronous);
-    xhr.setRequestHeader("Content-Type", "text/plain;charset=UTF-8");
     xhr.send(body);
     return xhr;
   }
