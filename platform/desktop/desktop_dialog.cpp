@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/callback_guard.h"
@@ -58,16 +59,19 @@ class DesktopDialog : public ModalDialog {
     gtk_window_set_keep_above(window_, TRUE);
     if (layout.centredOnScreen) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
     gtk_widget_set_size_request(GTK_WIDGET(window_), layout.client.width, layout.client.height);
-    applyFont(layout);
+    applyStyle(layout);
 
-    GtkFixed* fixed = GTK_FIXED(gtk_fixed_new());
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(fixed));
+    // A layout, not a fixed: its size is the client size we give it, whatever
+    // heights its children would like (a wrapped label asks for many lines).
+    GtkLayout* client = GTK_LAYOUT(gtk_layout_new(nullptr, nullptr));
+    gtk_widget_set_size_request(GTK_WIDGET(client), layout.client.width, layout.client.height);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(client));
     std::vector<std::pair<int, GtkWidget*>> focusable;
     for (std::size_t index = 0; index < layout.controls.size(); ++index) {
       GtkWidget* widget = createControl(layout.controls[index], index, focusable);
       gtk_widget_set_size_request(widget, layout.controls[index].bounds.width,
                                   layout.controls[index].bounds.height);
-      gtk_fixed_put(fixed, widget, layout.controls[index].bounds.left, layout.controls[index].bounds.top);
+      gtk_layout_put(client, widget, layout.controls[index].bounds.left, layout.controls[index].bounds.top);
       gtk_widget_set_no_show_all(widget, !layout.controls[index].visible);
       if (layout.controls[index].visible) gtk_widget_show_all(widget);
     }
@@ -75,7 +79,7 @@ class DesktopDialog : public ModalDialog {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     // The first in tab order starts with the focus, so Enter presses it.
     if (!focusable.empty()) gtk_window_set_focus(window_, focusable.front().second);
-    gtk_widget_show(GTK_WIDGET(fixed));
+    gtk_widget_show(GTK_WIDGET(client));
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   }
 
@@ -107,13 +111,21 @@ class DesktopDialog : public ModalDialog {
     std::size_t index;
   };
 
-  void applyFont(const DialogLayout& layout) {
-    if (layout.fontPoints <= 0) return;
-    char css[160];
-    std::snprintf(css, sizeof css, "* { font-family: \"%s\", sans-serif; font-size: %dpt; }",
-                  layout.fontName.c_str(), layout.fontPoints);
+  // Scoped to this dialog's window class, so message boxes keep the theme.
+  void applyStyle(const DialogLayout& layout) {
+    gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window_)), "ztk-dialog");
+    std::string css =
+        "window.ztk-dialog button { min-height: 0; min-width: 0; padding: 0 6px; }\n";
+    if (layout.fontPoints > 0) {
+      char font[160];
+      std::snprintf(font, sizeof font,
+                    "window.ztk-dialog, window.ztk-dialog * { font-family: \"%s\", sans-serif; "
+                    "font-size: %dpt; }\n",
+                    layout.fontName.c_str(), layout.fontPoints);
+      css += font;
+    }
     GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
     gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(GTK_WIDGET(window_)),
                                               GTK_STYLE_PROVIDER(provider),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -134,7 +146,9 @@ class DesktopDialog : public ModalDialog {
     gtk_label_set_line_wrap(GTK_LABEL(label), control.wordWrap);
     gtk_label_set_xalign(GTK_LABEL(label), 0);
     gtk_label_set_yalign(GTK_LABEL(label), 0);
+    // Wrapped to the label's own width.
     gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
+    gtk_widget_set_size_request(label, control.bounds.width, -1);
     if (control.colour) {
       char markup[32];
       std::snprintf(markup, sizeof markup, "#%06X", *control.colour & 0xFFFFFFu);
