@@ -171,8 +171,12 @@ void DesktopWindow::setState(WindowState state) {
   if (!window_) return;
   switch (state) {
     case WindowState::Minimized:
-      ++selfIconify_;
-      gtk_window_iconify(window_);
+      // Already minimised by the user (the shell minimises again in its
+      // answer to SC_MINIMIZE): no state change will come to be ours.
+      if (state_ != WindowState::Minimized) {
+        ++selfIconify_;
+        gtk_window_iconify(window_);
+      }
       break;
     case WindowState::Maximized:
       gtk_window_maximize(window_);
