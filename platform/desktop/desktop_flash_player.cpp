@@ -170,7 +170,7 @@ void DesktopFlashPlayer::pump() {
         JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
             WEBKIT_WEB_VIEW(view), result, &error);
         if (error) {
-          call->error = error->message;
+          call->error = error->message && *error->message ? error->message : "the movie call failed";
           g_error_free(error);
         } else {
           gchar* text = jsc_value_to_string(value);
