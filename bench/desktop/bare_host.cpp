@@ -188,12 +188,19 @@ int main(int argc, char** argv) {
   webkit_web_view_load_uri(host.view, "bare://h/page.html");
 
   while (!host.ready) g_main_context_iteration(nullptr, TRUE);
-  // What ztk's shell sends first; the demo movie answers it with a save.
+  // What ztk's shell sends at start on a desktop without a window manager,
+  // so that the demo movie shows the same lines in both hosts (its drawing
+  // cost grows with them). It answers each with a save.
   callMovie("setAppPath", "file:///tmp/");
   if (host.calls > 0) {
     measureCalls();
     return 0;
   }
+  callMovie("useCheats", "false");
+  callMovie("setOptions", "<data></data>\r\n");
+  callMovie("externalUnPause", "\"unpause\"");
+  callMovie("externalPause", "\"pause\"");
+  callMovie("externalUnPause", "\"unpause\"");
   gtk_main();
   return 0;
 }

@@ -14,7 +14,6 @@ const ztk = (() => {
   let player = null;
   let replay = [];
   const startupMessages = new Set(["setAppPath", "useCheats", "setOptions"]);
-  let queue = Promise.resolve();
 
   function escapeXml(text) {
     return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
@@ -113,7 +112,9 @@ const ztk = (() => {
       config.renderer = "canvas";
       config.startedAt = Date.now();
       player = createPlayer("canvas");
-      for (const [name, args] of replay) deliver(name, args).catch(() => {});
+      (async () => {
+        for (const [name, args] of replay) await deliver(name, args).catch(() => {});
+      })();
     }, 1000);
   }
 
@@ -131,16 +132,13 @@ const ztk = (() => {
     }
   }
 
-  // Calls one of the movie's callbacks; calls are kept in the order they came.
-  function deliver(name, argsJson) {
+  // Calls one of the movie's callbacks. The shell sends one call at a time,
+  // each after the last has returned, so no queue is needed here.
+  async function deliver(name, argsJson) {
     const args = JSON.parse(argsJson);
     if (startupMessages.has(name)) replay = replay.filter(([n]) => n !== name).concat([[name, argsJson]]);
-    const result = queue.then(async () => {
-      const callback = callbackOf(name) || await waitForCallback(name);
-      return toXml(callback.apply(player, args));
-    });
-    queue = result.catch(() => {});
-    return result;
+    const callback = callbackOf(name) || await waitForCallback(name);
+    return toXml(callback.apply(player, args));
   }
 
   function setScale(scale) {
