@@ -1,5 +1,5 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: deps build run test test-ci test-asan test-fuzz scenarios clean
+.PHONY: deps build run run-sim test test-ci test-asan test-fuzz scenarios clean
 
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
@@ -12,11 +12,21 @@ build: deps
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-# Until the desktop backend is in, the shell runs on the simulated desktop:
-# the example scenario shows a first start, a save and the close handshake.
+# The program on the demo movie. Without a display it says so and shows how
+# to run it on a virtual one.
 run: build
-	@echo "ztk: running on the simulated desktop (tests/scenarios/example.scn)"
-	build/default/platform/sim/ztk-sim tests/scenarios/example.scn
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "ztk: no display; run it on a virtual one: xvfb-run -a -s '-screen 0 1920x1080x24' build/default/ztk-desktop/ztk"; \
+	else \
+	  build/default/ztk-desktop/ztk; \
+	fi
+
+# The shell on the simulated desktop: a first start, a save and the close
+# handshake, as a transcript.
+run-sim: deps
+	cmake --preset sim >/dev/null
+	cmake --build --preset sim -j $(JOBS) --target ztk-sim
+	build/sim/platform/sim/ztk-sim tests/scenarios/example.scn
 
 test: deps test-ci test-asan test-fuzz
 
