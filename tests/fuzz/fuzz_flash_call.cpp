@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/fuzz/fuzz_input.h"
 #include "platform/sim/sim_session.h"
 #include "platform/sim/sim_window.h"
 #include "platform/text.h"
@@ -45,14 +46,6 @@ std::vector<std::string_view> requestsOf(std::string_view input) {
   return requests;
 }
 
-std::u16string asUtf16Units(std::string_view bytes) {
-  std::u16string units;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                   static_cast<unsigned char>(bytes[i + 1]) << 8);
-  }
-  return units;
-}
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && ztk::equalsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
@@ -96,7 +89,7 @@ void run(const std::vector<std::string_view>& requests, bool utf16) {
     if (i < requests.size()) {
       ztk::sim::SimWindow* window = session.desktop().mainWindow();
       if (window && window->flash().alive()) {
-        window->flashEvents().onFlashCall(utf16 ? asUtf16Units(requests[i])
+        window->flashEvents().onFlashCall(utf16 ? fuzz::asUtf16Units(requests[i])
                                                 : ztk::utf8ToUtf16(requests[i]));
       }
       session.wait(1100);

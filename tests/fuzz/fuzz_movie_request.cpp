@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/fuzz/fuzz_input.h"
 #include "host/movie_request.h"
 #include "host/xml_dom.h"
 #include "platform/text.h"
@@ -24,14 +25,6 @@ constexpr std::u16string_view kDataPrefix =
   std::abort();
 }
 
-std::u16string asUtf16Units(std::string_view bytes) {
-  std::u16string units;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                   static_cast<unsigned char>(bytes[i + 1]) << 8);
-  }
-  return units;
-}
 
 void checkDataPath(const ztk::MovieCommand& command, std::u16string_view request) {
   if (!request.starts_with(kDataPrefix)) fail("data path without the prefix", request);
@@ -69,6 +62,6 @@ void read(std::u16string_view request) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   read(ztk::utf8ToUtf16(input));
-  read(asUtf16Units(input));
+  read(ztk::fuzz::asUtf16Units(input));
   return 0;
 }
