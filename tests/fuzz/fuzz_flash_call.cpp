@@ -89,7 +89,7 @@ void run(const std::vector<std::string_view>& requests, bool utf16) {
     if (i < requests.size()) {
       ztk::sim::SimWindow* window = session.desktop().mainWindow();
       if (window && window->flash().alive()) {
-        window->flashEvents().onFlashCall(utf16 ? fuzz::asUtf16Units(requests[i])
+        window->flashEvents().onFlashCall(utf16 ? ztk::fuzz::asUtf16Units(requests[i])
                                                 : ztk::utf8ToUtf16(requests[i]));
       }
       session.wait(1100);
