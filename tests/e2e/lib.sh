@@ -41,6 +41,36 @@ wait_for() {
   done
 }
 
+# await VAR SECONDS WHAT COMMAND...: polls like wait_for and keeps what the
+# command printed the time it succeeded. A window found once may be gone a
+# moment later while the window manager reparents it, so the id the test uses
+# is the one that was seen, never a second lookup.
+await() {
+  local var=$1 seconds=$2 what=$3 found
+  shift 3
+  local deadline=$((SECONDS + seconds))
+  until found=$("$@" 2>/dev/null); do
+    (( SECONDS < deadline )) || fail "waited ${seconds}s for $what"
+    sleep 0.2
+  done
+  printf -v "$var" '%s' "$found"
+}
+
+# answer_until_ended WINDOW KEY WHAT: gives WINDOW the focus and presses KEY
+# until the program ends; a key pressed while the dialog is still being
+# mapped can be lost, and the test must not depend on that timing.
+answer_until_ended() {
+  local window=$1 key=$2 what=$3
+  local deadline=$((SECONDS + 20))
+  until ztk_ended; do
+    (( SECONDS < deadline )) || fail "waited 20s for the program to end after $what"
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key "$key" >/dev/null 2>&1 || true
+    local tick
+    for tick in 1 2 3 4 5 6 7 8 9 10; do ztk_ended && break; sleep 0.2; done
+  done
+}
+
 stop_display() {
   for pid in "${display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   display_pids=()
