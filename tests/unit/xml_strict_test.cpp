@@ -11,6 +11,15 @@
 namespace ztk {
 namespace {
 
+// An element with `count` attributes a0, a1, ..., the one at `repeated`
+// (if any) named again at the end.
+std::u16string manyAttributes(int count, int repeated) {
+  std::string text = "<a";
+  for (int k = 0; k < count; ++k) text += " a" + std::to_string(k) + "=\"" + std::to_string(k) + "\"";
+  if (repeated >= 0) text += " a" + std::to_string(repeated) + "=\"again\"";
+  return utf8ToUtf16(text + "/>");
+}
+
 // Texts that pugixml alone would load, each with something XML forbids.
 TEST(XmlStrict, RefusesWhatPugixmlWouldLetPass) {
   const std::vector<std::u16string> texts = {
@@ -40,6 +49,12 @@ TEST(XmlStrict, RefusesWhatPugixmlWouldLetPass) {
       u"<a>&#xFFFE;</a>",
       u"<a>&#x110000;</a>",
       u"<a>&#99999999999999999999;</a>",
+      // Names that start like a predefined entity.
+      u"<a>&quotx;...</a>",
+      u"<a>&ampere;...</a>",
+      u"<a>&lt</a>",
+      // A duplicate among more attributes than a tag usually has.
+      manyAttributes(20, 3),
   };
   XmlDocument document;
   for (const std::u16string& text : texts) {
@@ -57,6 +72,10 @@ TEST(XmlStrict, AcceptsWhatXmlAllows) {
       u"<a><!----></a>",
       u"<?xml version=\"1.0\"?><a\tb=\"1\"\r\nc=\"2\"><b b=\"1\"/><c b=\"1\"/></a>",
       u"<a b=\"1\" B=\"2\"/>",
+      // References in the last few bytes of the text.
+      u"<a b=\"&lt;\"/>",
+      u"<a>&gt;</a>",
+      manyAttributes(20, -1),
   };
   XmlDocument document;
   for (const std::u16string& text : texts) {
