@@ -137,12 +137,19 @@ void DesktopWindow::applyClientSize() {
 Size DesktopWindow::frameInsets() const {
   if (!window_ || border_ == BorderStyle::None) return {};
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (!gdk) return {};
+  if (!gdk) return knownFrameInsets_;
   GdkRectangle frame;
   gdk_window_get_frame_extents(gdk, &frame);
   int width = gdk_window_get_width(gdk);
   int height = gdk_window_get_height(gdk);
-  return {std::max(frame.width - width, 0), std::max(frame.height - height, 0)};
+  const Size measured{std::max(frame.width - width, 0), std::max(frame.height - height, 0)};
+  // Just after the decorations come back (leaving full screen) the window
+  // manager has not framed the window again, and the frame measures
+  // nothing. It will get the frame it had, and sizes computed now (the
+  // saved placement's client area) must allow for it.
+  if (measured.width == 0 && measured.height == 0) return knownFrameInsets_;
+  knownFrameInsets_ = measured;
+  return measured;
 }
 
 Size DesktopWindow::outerSize() const {

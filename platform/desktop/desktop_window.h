@@ -90,6 +90,8 @@ class DesktopWindow : public Window {
   FormStyle formStyle_ = FormStyle::Normal;
   Point position_;
   Size clientSize_{775, 562};
+  // The window manager's frame as last measured while it was there.
+  mutable Size knownFrameInsets_{};
   WindowState state_ = WindowState::Normal;
   bool visible_ = false;
   bool active_ = false;
