@@ -18,12 +18,14 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/desktop/callback_guard.h"
 #include "platform/desktop/desktop_dialog.h"
+#include "platform/desktop/desktop_display_device.h"
 #include "platform/win_constants.h"
 
 namespace ztk::desktop {
@@ -52,6 +54,12 @@ std::string DesktopDesktop::executablePath() { return layout_.executable; }
 Size DesktopDesktop::screenSize() {
   GdkMonitor* monitor = primaryMonitor();
   if (!monitor) return {};
+  // Right after a mode change GDK still reports the old size; the server
+  // knows the new one. Its pixels are the device's, GDK's may be scaled.
+  if (const std::optional<Size> output = currentPrimaryOutputSize()) {
+    const int scale = std::max(gdk_monitor_get_scale_factor(monitor), 1);
+    return {output->width / scale, output->height / scale};
+  }
   GdkRectangle area;
   gdk_monitor_get_geometry(monitor, &area);
   return {area.width, area.height};

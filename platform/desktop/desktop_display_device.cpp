@@ -80,6 +80,12 @@ struct Screen {
 
 }  // namespace
 
+std::optional<Size> currentPrimaryOutputSize() {
+  Screen screen;
+  if (!screen.usable()) return std::nullopt;
+  return Size{static_cast<int>(screen.crtcInfo->width), static_cast<int>(screen.crtcInfo->height)};
+}
+
 DesktopDisplayDevice::DesktopDisplayDevice(std::function<DesktopWindow*()> mainWindow)
     : mainWindow_(std::move(mainWindow)) {}
 

@@ -6,10 +6,17 @@
 #include <optional>
 
 #include "platform/display_device.h"
+#include "platform/geometry.h"
 
 namespace ztk::desktop {
 
 class DesktopWindow;
+
+// The primary output's size in device pixels as the X server has it now;
+// nothing without XRandR. GDK learns of a mode change only when it next
+// reads its events, and the shell measures the screen right after changing
+// its mode.
+std::optional<Size> currentPrimaryOutputSize();
 
 class DesktopDisplayDevice : public DisplayDevice {
  public:
