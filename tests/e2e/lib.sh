@@ -89,6 +89,58 @@ start_display() {
   wait_for 10 "openbox" wmctrl -m
 }
 
+# start_adapter_display: an X server on the dummy video driver, whose output
+# lists 1280x1024 (the desktop's mode), 1024x768 and 800x600 and really
+# switches between them, unlike Xvfb. Fails when the server cannot start
+# (Xorg wants root or a console here).
+start_adapter_display() {
+  stop_display
+  mkdir -p "$work/xorg.conf.d"
+  cat >"$work/xorg.conf" <<'CONF'
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 65536
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1280x1024" "1024x768" "800x600"
+    Virtual 1280 1024
+  EndSubSection
+EndSection
+CONF
+  local fd_file=$work/display-adapter
+  Xorg -displayfd 3 -config "$work/xorg.conf" -configdir "$work/xorg.conf.d" -logfile "$work/xorg.log" \
+    -noreset -nolisten tcp 3>"$fd_file" >"$work/xorg.out" 2>&1 &
+  display_pids+=($!)
+  local deadline=$((SECONDS + 15))
+  until [[ -s $fd_file ]]; do
+    if (( SECONDS >= deadline )) || ! kill -0 "${display_pids[-1]}" 2>/dev/null; then return 1; fi
+    sleep 0.2
+  done
+  export DISPLAY=":$(head -1 "$fd_file")"
+  openbox >"$work/openbox.log" 2>&1 &
+  display_pids+=($!)
+  wait_for 10 "openbox" wmctrl -m
+}
+
+# The primary output's current mode, as WIDTHxHEIGHT.
+current_mode() { xrandr --current | awk '/\*/ { print $1; exit }'; }
+mode_is() { [[ $(current_mode) == "$1" ]]; }
+
 start_ztk() {
   "$1" >"$2" 2>&1 </dev/null &
   ztk_pid=$!
