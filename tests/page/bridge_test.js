@@ -1,0 +1,174 @@
+// The page's half of the bridge (movie/page/bridge.js), run in Node against a
+// fake window, document, Ruffle and XMLHttpRequest: what reaches the shell,
+// how calls reach the movie, and a player that panics.
+//
+//   node tests/page/bridge_test.js
+"use strict";
+
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const vm = require("node:vm");
+
+const source = fs.readFileSync(path.join(__dirname, "../../movie/page/bridge.js"), "utf8");
+
+// One page: bridge.js loaded into a fresh context, with a clock we move by
+// hand and a record of every request it sends.
+function loadPage(config = {}) {
+  const page = { posts: [], players: [], intervals: [], now: 1000 };
+
+  class FakeRequest {
+    open(method, url, async) { this.method = method; this.url = url; this.async = async; }
+    send(body) { page.posts.push({ url: this.url, body, async: this.async }); }
+  }
+
+  function makePlayer() {
+    const element = {
+      shadowRoot: { panic: false, getElementById(id) { return id === "panic" && this.panic ? {} : null; } },
+      loaded: null,
+      config: null,
+      removed: false,
+      focus() {},
+      remove() { this.removed = true; },
+      ruffle() {
+        return {
+          load: (options) => { element.loaded = options; },
+          get config() { return element.config; },
+          set config(value) { element.config = value; },
+        };
+      },
+    };
+    page.players.push(element);
+    return element;
+  }
+
+  const window = {
+    ztkConfig: { token: "t0k", movie: "ztk://app/movie", ...config },
+    RufflePlayer: { newest: () => ({ createPlayer: makePlayer }) },
+    Function,
+  };
+  const context = vm.createContext({
+    window,
+    document: { body: { appendChild() {} } },
+    XMLHttpRequest: FakeRequest,
+    Date: { now: () => page.now },
+    setInterval: (callback) => { page.intervals.push(callback); },
+    // The bridge polls for callbacks; each poll moves the clock on.
+    setTimeout: (callback, ms) => { page.now += ms; setImmediate(callback); },
+    Reflect,
+    Set,
+    Array,
+    JSON,
+    String,
+    Error,
+    Promise,
+    Object,
+  });
+  vm.runInContext(source + "\nwindow.ztk = ztk;", context);
+  page.window = window;
+  page.ztk = window.ztk;
+  page.tick = () => page.intervals.forEach((callback) => callback());
+  page.player = () => page.players[page.players.length - 1];
+  return page;
+}
+
+const tests = [];
+function test(name, body) { tests.push({ name, body }); }
+
+test("a command is sent synchronously as the Flash control writes it", () => {
+  const page = loadPage();
+  page.ztk.start();
+  page.window.command('<data fileName="a&b">x\'y</data>');
+  const call = page.posts.find((post) => post.url.includes("/bridge/call"));
+  assert.equal(call.url, "ztk://app/bridge/call?token=t0k");
+  assert.equal(call.async, false);
+  assert.equal(call.body,
+    '<invoke name="command" returntype="xml"><arguments><string>' +
+    "&lt;data fileName=&quot;a&amp;b&quot;&gt;x&apos;y&lt;/data&gt;" +
+    "</string></arguments></invoke>");
+});
+
+test("a function the page does not define reaches the shell under its own name", () => {
+  const page = loadPage();
+  // How Ruffle runs ExternalInterface.call("save", 1, true, null).
+  const forward = new page.window.Function("return (save)(...arguments);");
+  forward(1, true, null);
+  assert.equal(page.posts[0].body,
+    '<invoke name="save" returntype="xml"><arguments><number>1</number><true/><null/></arguments></invoke>');
+  // Anything else is still an ordinary function.
+  assert.equal(new page.window.Function("a", "b", "return a + b;")(2, 3), 5);
+});
+
+test("a call waits for the movie to register its callback, and its answer comes back as XML", async () => {
+  const page = loadPage();
+  page.ztk.start();
+  const answer = page.ztk.deliver("setOptions", JSON.stringify(["<data/>"]));
+  await new Promise(setImmediate);
+  page.player().setOptions = (text) => ({ got: text, list: [1, "two"] });
+  assert.equal(await answer,
+    '<object><property id="got"><string>&lt;data/&gt;</string></property>' +
+    '<property id="list"><array><property id="0"><number>1</number></property>' +
+    '<property id="1"><string>two</string></property></array></property></object>');
+});
+
+test("a movie that never registers a callback is not waited for beyond the hold", async () => {
+  const page = loadPage({ holdMs: 200 });
+  page.ztk.start();
+  await assert.rejects(page.ztk.deliver("externalPause", "[]"), /has no callback externalPause/);
+  assert.ok(page.now - 1000 <= 220, `waited ${page.now - 1000} ms`);
+});
+
+test("a player that panics is replaced on the canvas renderer and gets the start-up messages again", async () => {
+  const page = loadPage({ renderer: "wgpu-webgl" });
+  page.ztk.start();
+  const first = page.player();
+  assert.equal(first.loaded.preferredRenderer, "wgpu-webgl");
+  const heard = [];
+  for (const name of ["setAppPath", "useCheats", "setOptions", "externalPause"]) {
+    first[name] = (argument) => { heard.push(`old ${name} ${argument}`); };
+  }
+  await page.ztk.deliver("setAppPath", '["file:///old/"]');
+  await page.ztk.deliver("setAppPath", '["file:///saves/"]');
+  await page.ztk.deliver("useCheats", '["false"]');
+  await page.ztk.deliver("setOptions", '["<data/>"]');
+  await page.ztk.deliver("externalPause", '["pause"]');
+
+  page.tick();
+  assert.equal(page.players.length, 1, "a healthy player is left alone");
+
+  first.shadowRoot.panic = true;
+  page.tick();
+  assert.ok(first.removed);
+  const died = page.posts.find((post) => post.url.includes("/bridge/died"));
+  assert.equal(died.body, "wgpu-webgl");
+  const second = page.player();
+  assert.notEqual(second, first);
+  assert.equal(second.loaded.preferredRenderer, "canvas");
+  assert.equal(second.loaded.url, "ztk://app/movie");
+
+  // The new movie registers its callbacks in its first frame.
+  for (const name of ["setAppPath", "useCheats", "setOptions", "externalPause"]) {
+    second[name] = (argument) => { heard.push(`new ${name} ${argument}`); };
+  }
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  assert.deepEqual(heard.filter((line) => line.startsWith("new")), [
+    "new setAppPath file:///saves/",
+    "new useCheats false",
+    "new setOptions <data/>",
+  ]);
+});
+
+(async () => {
+  let failed = 0;
+  for (const { name, body } of tests) {
+    try {
+      await body();
+      console.log(`ok: ${name}`);
+    } catch (error) {
+      failed++;
+      console.log(`FAIL: ${name}\n${error.stack || error}`);
+    }
+  }
+  console.log(`${tests.length - failed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+})();
