@@ -79,12 +79,16 @@ UriScheme::UriScheme(WebKitWebContext* context, InstallLayout layout, BridgeEndp
 }
 
 void UriScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
+  // A movie request can end the player, and the web view drops its pending
+  // requests with it; ours must outlive the handler, to be answered.
+  g_object_ref(request);
   bool answered = false;
   guarded([&] {
     static_cast<UriScheme*>(self)->serve(request);
     answered = true;
   });
   if (!answered) refuse(request);
+  g_object_unref(request);
 }
 
 void UriScheme::serve(WebKitURISchemeRequest* request) {
