@@ -141,6 +141,12 @@ CONF
 current_mode() { xrandr --current | awk '/\*/ { print $1; exit }'; }
 mode_is() { [[ $(current_mode) == "$1" ]]; }
 
+# GLib's criticals are programming errors (an object used after it is gone,
+# a wrong argument); the program's log must have none.
+no_criticals() {
+  ! grep -q 'CRITICAL' "$1" || fail "the log has criticals: $(grep -m3 CRITICAL "$1")"
+}
+
 start_ztk() {
   "$1" >"$2" 2>&1 </dev/null &
   ztk_pid=$!
