@@ -4,7 +4,10 @@
 // screen and stays above; normal: it comes back), the primary output's modes
 // through XRandR (every mode counts as 32 bits per pixel at depth 24 or more),
 // setting a mode on the primary output's CRTC when the output offers it, and
-// giving the desktop its own mode back on release (and at exit).
+// giving the desktop its own mode back on release (and at exit). While the
+// exclusive window is minimised the desktop has its own mode, and the game's
+// comes back with the window, as an exclusive display does when its
+// application loses the screen.
 // Does not implement: modes on Wayland or on servers without RandR 1.3, and
 // modes the output does not list (Xvfb lists only its screen size): those are
 // refused, and the shell's own fallback runs.
@@ -96,6 +99,43 @@ void DesktopDisplayDevice::setCooperativeLevel(unsigned flags) {
   if (!window || window->destroyed()) throw DisplayError("no window to attach the display to");
   exclusive_ = (flags & win::DDSCL_EXCLUSIVE) != 0;
   window->setExclusive(exclusive_);
+  watchMinimising(*window);
+}
+
+void DesktopDisplayDevice::watchMinimising(DesktopWindow& window) {
+  if (watched_ == &window) return;
+  watched_ = &window;
+  // The window can outlive this device at exit.
+  window.onMinimisedChanged([this, alive = std::weak_ptr<bool>(alive_)](bool minimised) {
+    if (alive.expired()) return;
+    if (minimised) {
+      stepAside();
+    } else {
+      comeBack();
+    }
+  });
+  window.onDestroyed([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired()) watched_ = nullptr;
+  });
+}
+
+void DesktopDisplayDevice::stepAside() {
+  if (!saved_ || !exclusive_) return;
+  Screen screen;
+  if (!screen.usable() || screen.outputInfo->crtc != saved_->crtc) return;
+  ours_ = Saved{saved_->crtc, screen.crtcInfo->mode};
+  restoreMode();
+}
+
+void DesktopDisplayDevice::comeBack() {
+  if (!ours_) return;
+  const Saved ours = *ours_;
+  ours_.reset();
+  if (!exclusive_ || saved_) return;
+  Screen screen;
+  if (!screen.usable() || screen.outputInfo->crtc != ours.crtc) return;
+  Saved before{screen.outputInfo->crtc, screen.crtcInfo->mode};
+  if (screen.setMode(ours.mode)) saved_ = before;
 }
 
 bool DesktopDisplayDevice::setDisplayMode(const DisplayMode& wanted) {
@@ -136,6 +176,7 @@ std::vector<DisplayMode> DesktopDisplayDevice::enumDisplayModes() {
 }
 
 void DesktopDisplayDevice::release() {
+  ours_.reset();
   restoreMode();
   if (exclusive_) {
     exclusive_ = false;

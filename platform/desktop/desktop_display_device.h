@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/display_device.h"
@@ -35,11 +36,18 @@ class DesktopDisplayDevice : public DisplayDevice {
     unsigned long mode;
   };
   void restoreMode();
+  void watchMinimising(DesktopWindow& window);
+  void stepAside();
+  void comeBack();
 
   std::function<DesktopWindow*()> mainWindow_;
   bool exclusive_ = false;
   // The desktop's own mode, kept while ours is set.
   std::optional<Saved> saved_;
+  // Ours, kept while the game is minimised and the desktop has its own.
+  std::optional<Saved> ours_;
+  DesktopWindow* watched_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace ztk::desktop

@@ -348,6 +348,9 @@ gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
   } else {
     window->state_ = WindowState::Normal;
   }
+  if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
+    for (const auto& handler : window->minimisedHandlers_) guarded([&] { handler(iconified); });
+  }
   if (becameIconified) {
     if (window->selfIconify_ > 0) {
       --window->selfIconify_;

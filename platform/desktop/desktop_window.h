@@ -67,6 +67,10 @@ class DesktopWindow : public Window {
   HotKeyTarget& hotKeyTarget() { return events_; }
   // Called once when the window goes (hot keys registered on it end).
   void onDestroyed(std::function<void()> handler) { destroyedHandlers_.push_back(std::move(handler)); }
+  // Called each time the window is minimised (true) or comes back (false).
+  void onMinimisedChanged(std::function<void(bool)> handler) {
+    minimisedHandlers_.push_back(std::move(handler));
+  }
 
  private:
   struct Timer;
@@ -100,6 +104,7 @@ class DesktopWindow : public Window {
   std::map<int, std::shared_ptr<Timer>> timers_;
   std::set<unsigned> keysDown_;
   std::vector<std::function<void()>> destroyedHandlers_;
+  std::vector<std::function<void(bool)>> minimisedHandlers_;
   gulong screenHandler_ = 0;
   std::shared_ptr<bool> lifetime_;
 };
