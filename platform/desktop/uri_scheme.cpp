@@ -33,6 +33,12 @@ void respond(WebKitURISchemeRequest* request, GBytes* bytes, const char* type) {
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_content_type(response, type);
+  // Scripts see only the headers: WebAssembly.instantiateStreaming refuses a
+  // module whose Content-Type header is not "application/wasm", and Ruffle
+  // then compiles it the slow way, after the whole download.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", type);
+  webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
