@@ -10,8 +10,10 @@
 
 const ztk = (() => {
   const config = window.ztkConfig || {};
-  const startedAt = Date.now();
   let player = null;
+  // When the current player was made, and when we first saw its movie loaded.
+  let playerStartedAt = Date.now();
+  let playerLoadedAt = null;
   let replay = [];
   const startupMessages = new Set(["setAppPath", "useCheats", "setOptions"]);
 
@@ -94,6 +96,8 @@ const ztk = (() => {
     window.RufflePlayer = window.RufflePlayer || {};
     window.RufflePlayer.config = ruffleConfig(renderer);
     const element = window.RufflePlayer.newest().createPlayer();
+    playerStartedAt = Date.now();
+    playerLoadedAt = null;
     element.id = "player";
     document.body.appendChild(element);
     element.ruffle().load({ url: config.movie, ...ruffleConfig(renderer) });
@@ -110,7 +114,6 @@ const ztk = (() => {
       post("died", config.renderer || "", false);
       player.remove();
       config.renderer = "canvas";
-      config.startedAt = Date.now();
       player = createPlayer("canvas");
       (async () => {
         for (const [name, args] of replay) await deliver(name, args).catch(() => {});
@@ -122,12 +125,25 @@ const ztk = (() => {
     return player && typeof player[name] === "function" ? player[name] : null;
   }
 
+  // Ruffle's ReadyState.Loaded, on the player's API or on the element itself.
+  function movieLoaded() {
+    const api = player && typeof player.ruffle === "function" ? player.ruffle() : player;
+    return Boolean(api) && api.readyState === 2;
+  }
+
+  // The movie registers its callbacks in its first frame. The hold counts from
+  // when its loading has ended, because getting Ruffle and the movie going can
+  // take seconds on a slow or busy machine; loading has a bound of its own.
   async function waitForCallback(name) {
-    const holdUntil = (config.startedAt || startedAt) + (config.holdMs || 5000);
     for (;;) {
       const callback = callbackOf(name);
       if (callback) return callback;
-      if (Date.now() > holdUntil) throw new Error(`the movie has no callback ${name}`);
+      const now = Date.now();
+      if (playerLoadedAt === null && movieLoaded()) playerLoadedAt = now;
+      const deadline = playerLoadedAt === null
+        ? playerStartedAt + (config.loadLimitMs || 30000)
+        : playerLoadedAt + (config.holdMs || 5000);
+      if (now > deadline) throw new Error(`the movie has no callback ${name}`);
       await new Promise((resolve) => setTimeout(resolve, 10));
     }
   }
@@ -147,7 +163,6 @@ const ztk = (() => {
   }
 
   function start() {
-    config.startedAt = Date.now();
     player = createPlayer(config.renderer || "canvas");
     watchForDeath();
     post("ready", "", false);

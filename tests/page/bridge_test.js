@@ -30,8 +30,11 @@ function loadPage(config = {}) {
       removed: false,
       focus() {},
       remove() { this.removed = true; },
+      // Ruffle's ReadyState: 0 nothing, 1 loading, 2 loaded.
+      readyState: 1,
       ruffle() {
         return {
+          get readyState() { return element.readyState; },
           load: (options) => { element.loaded = options; },
           get config() { return element.config; },
           set config(value) { element.config = value; },
@@ -111,11 +114,30 @@ test("a call waits for the movie to register its callback, and its answer comes 
     '<property id="1"><string>two</string></property></array></property></object>');
 });
 
-test("a movie that never registers a callback is not waited for beyond the hold", async () => {
-  const page = loadPage({ holdMs: 200 });
+test("the hold for a callback counts from the movie's load, and loading has its own bound", async () => {
+  const page = loadPage({ holdMs: 200, loadLimitMs: 3000 });
   page.ztk.start();
-  await assert.rejects(page.ztk.deliver("externalPause", "[]"), /has no callback externalPause/);
-  assert.ok(page.now - 1000 <= 220, `waited ${page.now - 1000} ms`);
+  // Still loading at 2.5 s: the call keeps waiting.
+  const early = page.ztk.deliver("externalPause", "[]");
+  let settled = false;
+  early.then(() => {}, () => {}).finally(() => { settled = true; });
+  while (page.now - 1000 < 2500) await new Promise(setImmediate);
+  assert.equal(settled, false, "gave up while the movie was still loading");
+  // Loaded now; no callback within the hold after that.
+  page.player().readyState = 2;
+  const loadedAt = page.now;
+  await assert.rejects(early, /has no callback externalPause/);
+  assert.ok(page.now - loadedAt >= 200 && page.now - loadedAt <= 230, `held ${page.now - loadedAt} ms`);
+  // Later calls are not held again.
+  const before = page.now;
+  await assert.rejects(page.ztk.deliver("externalPause", "[]"), /has no callback/);
+  assert.ok(page.now - before <= 20);
+
+  // A movie that never finishes loading is not waited for beyond the bound.
+  const stuck = loadPage({ holdMs: 200, loadLimitMs: 3000 });
+  stuck.ztk.start();
+  await assert.rejects(stuck.ztk.deliver("setOptions", "[]"), /has no callback setOptions/);
+  assert.ok(stuck.now - 1000 >= 3000 && stuck.now - 1000 <= 3030, `waited ${stuck.now - 1000} ms`);
 });
 
 test("a player that panics is replaced on the canvas renderer and gets the start-up messages again", async () => {
