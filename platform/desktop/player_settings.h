@@ -14,6 +14,8 @@ struct PlayerSettings {
   std::string renderer = "canvas";
   // WebKit's accelerated compositing; off unless a GPU render node exists.
   bool compositing = false;
+  // How long a message for the movie waits for the movie's callback once
+  // the movie has loaded (the page bounds the loading itself).
   unsigned holdMs = 5000;
 
   // Defaults for this machine, then $ZTK_RENDERER, then --renderer=NAME.
