@@ -29,6 +29,9 @@ cleanup() {
   stop_display
 }
 trap cleanup EXIT
+# A command that fails outside any check ends the run under set -e; say which
+# and where, rather than ending without a word.
+trap 'echo "FAIL: ${current:-setup}: line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
 
 # wait_for SECONDS WHAT COMMAND...: polls every 0.2 s.
 wait_for() {
