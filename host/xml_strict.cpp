@@ -198,7 +198,7 @@ class Scanner {
   // From after '<' to after the tag's '>'.
   void startTag() {
     const std::size_t nameStart = i_;
-    while (i_ < s_.size() && !is(s_[i_], kEndsTagName)) ++i_;
+    skipUntil(kEndsTagName);
     if (i_ == nameStart) throw XmlError("a tag without a name");
     names_.clear();
     while (true) {
@@ -213,7 +213,7 @@ class Scanner {
         break;
       }
       const std::size_t attributeStart = i_;
-      while (i_ < s_.size() && !is(s_[i_], kEndsAttributeName)) ++i_;
+      skipUntil(kEndsAttributeName);
       if (i_ == attributeStart) throw XmlError("an attribute without a name");
       names_.add(s_.substr(attributeStart, i_ - attributeStart));
       skipBlanks();
@@ -292,8 +292,18 @@ class Scanner {
     ++i_;
   }
 
+  // These loops run over every byte of a tag. They count in a local, which
+  // the compiler keeps in a register; the member would be stored each time.
   void skipBlanks() {
-    while (i_ < s_.size() && isBlank(s_[i_])) ++i_;
+    std::size_t i = i_;
+    while (i < s_.size() && isBlank(s_[i])) ++i;
+    i_ = i;
+  }
+
+  void skipUntil(ByteClass end) {
+    std::size_t i = i_;
+    while (i < s_.size() && !is(s_[i], end)) ++i;
+    i_ = i;
   }
 
   std::string_view s_;
