@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -60,6 +62,11 @@ int main(int argc, char** argv) {
   }
 
   InstallLayout layout = InstallLayout::ofThisProcess();
+  // The game runs without its movie as it would on Windows, in an empty
+  // window; whoever started it from a terminal learns why.
+  if (const std::string movie = layout.folder + "/data"; access(movie.c_str(), R_OK) != 0) {
+    std::fprintf(stderr, "ztk: no movie at %s; the window will stay empty\n", movie.c_str());
+  }
   PlayerSettings settings = PlayerSettings::forThisMachine();
   if (line.renderer) settings.renderer = *line.renderer;
 
