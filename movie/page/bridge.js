@@ -162,7 +162,15 @@ const ztk = (() => {
     if (player) player.ruffle().config = { ...player.ruffle().config, scale };
   }
 
+  // The movie is the only thing on the page, and Tab is one of its keys: the
+  // browser must not move the focus away from it, after which the movie
+  // would hear no key at all. The movie still sees the key.
+  function keepFocusOnTab(event) {
+    if (event.key === "Tab") event.preventDefault();
+  }
+
   function start() {
+    window.addEventListener("keydown", keepFocusOnTab, true);
     player = createPlayer(config.renderer || "canvas");
     watchForDeath();
     post("ready", "", false);

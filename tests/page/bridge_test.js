@@ -45,7 +45,9 @@ function loadPage(config = {}) {
     return element;
   }
 
+  page.listeners = [];
   const window = {
+    addEventListener: (type, listener, capture) => { page.listeners.push({ type, listener, capture }); },
     ztkConfig: { token: "t0k", movie: "ztk://app/movie", ...config },
     RufflePlayer: { newest: () => ({ createPlayer: makePlayer }) },
     Function,
@@ -100,6 +102,19 @@ test("a function the page does not define reaches the shell under its own name",
     '<invoke name="save" returntype="xml"><arguments><number>1</number><true/><null/></arguments></invoke>');
   // Anything else is still an ordinary function.
   assert.equal(new page.window.Function("a", "b", "return a + b;")(2, 3), 5);
+});
+
+test("Tab never moves the focus away from the movie; other keys are left alone", () => {
+  const page = loadPage();
+  page.ztk.start();
+  const press = (key) => {
+    const event = { type: "keydown", key, prevented: false, preventDefault() { this.prevented = true; } };
+    for (const { type, listener } of page.listeners) if (type === "keydown") listener(event);
+    return event.prevented;
+  };
+  assert.ok(page.listeners.some((l) => l.type === "keydown" && l.capture), "listens before the player does");
+  assert.equal(press("Tab"), true);
+  for (const key of ["a", "Escape", "Enter", "ArrowLeft", " "]) assert.equal(press(key), false, key);
 });
 
 test("a call waits for the movie to register its callback, and its answer comes back as XML", async () => {
