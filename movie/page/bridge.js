@@ -100,8 +100,10 @@ const ztk = (() => {
     playerLoadedAt = null;
     element.id = "player";
     document.body.appendChild(element);
+    // Not focused here: Ruffle takes keys only after it has seen the focus
+    // arrive with a click, and an element focused before Ruffle listens never
+    // sees it arrive again; the movie would hear no key at all.
     element.ruffle().load({ url: config.movie, ...ruffleConfig(renderer) });
-    element.focus();
     return element;
   }
 

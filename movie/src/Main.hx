@@ -3,6 +3,7 @@
 // each one as it arrives; its buttons send one request of each kind.
 import flash.Lib;
 import flash.display.Sprite;
+import flash.events.KeyboardEvent;
 import flash.events.MouseEvent;
 import flash.external.ExternalInterface;
 import flash.text.TextField;
@@ -25,6 +26,9 @@ class Main extends Sprite {
   // that the protocol can be watched on disk too.
   var journal:Array<String> = [];
   var paused = false;
+  // The key codes the movie heard, newest last, kept in "demo-keys": a game
+  // needs the keyboard whatever keys came before.
+  var keys:Array<Int> = [];
 
   static function main() {
     Lib.current.addChild(new Main());
@@ -39,6 +43,7 @@ class Main extends Sprite {
     }
     drawFrame();
     addButtons();
+    Lib.current.stage.addEventListener(KeyboardEvent.KEY_DOWN, onKey);
     note("ready; ExternalInterface " + (ExternalInterface.available ? "available" : "NOT available"));
   }
 
@@ -142,6 +147,13 @@ class Main extends Sprite {
     showStatus();
   }
 
+  function onKey(event:KeyboardEvent) {
+    keys.push(event.keyCode);
+    if (keys.length > 40) keys.shift();
+    showStatus();
+    send("<data fileName=\"demo-keys\">" + keys.join(",") + "</data>", false);
+  }
+
   function keepJournal(name:String, argument:String) {
     journal.push("<m name=\"" + name + "\">" + StringTools.htmlEscape(argument == null ? "" : argument, true) + "</m>");
     if (journal.length > 50) journal.shift();
@@ -169,7 +181,8 @@ class Main extends Sprite {
 
   function showStatus() {
     status.text = "received " + received + "   " + (paused ? "paused" : "running") + "   "
-      + (fullScreen ? "full screen" : "windowed");
+      + (fullScreen ? "full screen" : "windowed")
+      + (keys.length > 0 ? "   key " + keys[keys.length - 1] : "");
   }
 
   // Line ends shown as escapes, so that setOptions' CR LF can be seen.
