@@ -140,6 +140,19 @@ CONF
   wait_for 10 "openbox" wmctrl -m
 }
 
+# demo_button LEFT TOP NAME: clicks a button of the demo movie shown with its
+# top left corner at LEFT,TOP. Its buttons are 260 x 44, at x 744, from y 96
+# down every 56 pixels.
+demo_button() {
+  local index
+  case $3 in
+    save) index=0 ;; delete) index=1 ;; fullscreen) index=2 ;;
+    speak) index=3 ;; survey) index=4 ;; exit) index=5 ;;
+    *) fail "no demo button $3" ;;
+  esac
+  xdotool mousemove "$(($1 + 874))" "$(($2 + 118 + 56 * index))" click 1
+}
+
 # The primary output's current mode, as WIDTHxHEIGHT.
 current_mode() { xrandr --current | awk '/\*/ { print $1; exit }'; }
 mode_is() { [[ $(current_mode) == "$1" ]]; }
