@@ -45,6 +45,9 @@ TfrmMain::TfrmMain(Platform& platform, const StartupSettings& settings)
     guarded([&] { onKeyPreview(message); });
   };
   ShockwaveFlashEx1.altHeld = [this] { return desktop_.keyIsDown(win::VK_MENU); };
+  // A movie that cannot be played can never agree to close: the window must
+  // close on request, as it does when there is no movie at all.
+  ShockwaveFlashEx1.OnMovieUnplayable = [this] { flags_.exitAllowed = true; };
   fullScreen_ = std::make_unique<FullScreenSwitch>(
       *window_, desktop_, DXDraw1, display_,
       [this](bool holds) { sendToMovie(invoke::checkFullScreen(holds)); });

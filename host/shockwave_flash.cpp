@@ -21,6 +21,10 @@ void TShockwaveFlashEx::onFlashCall(const std::u16string& request) {
   if (OnFlashCall) OnFlashCall(request);
 }
 
+void TShockwaveFlashEx::onMovieUnplayable() {
+  if (OnMovieUnplayable) OnMovieUnplayable();
+}
+
 void TShockwaveFlashEx::onPlayerInput(const InputMessage& message) {
   using namespace win;
   const unsigned msg = message.message;

@@ -47,6 +47,7 @@ class TShockwaveFlashEx : public TShockwaveFlash, public FlashPlayerEvents {
   std::function<void(ShiftState, int x, int y)> OnMouseMove;
   std::function<void()> OnClick;
   std::function<void()> OnRightClick;
+  std::function<void()> OnMovieUnplayable;
   bool LockMouseClick = false;
 
   // The parent form's key preview, which sees every key before the player.
@@ -57,6 +58,7 @@ class TShockwaveFlashEx : public TShockwaveFlash, public FlashPlayerEvents {
   void onFlashCall(const std::u16string& request) override;
   // The filter: decides what reaches the player.
   void onPlayerInput(const InputMessage& message) override;
+  void onMovieUnplayable() override;
 
  private:
   bool clickPending = false;

@@ -61,6 +61,9 @@ class FlashPlayerEvents {
   virtual void onFlashCall(const std::u16string& request) = 0;
   // An input message for the player, before the player sees it.
   virtual void onPlayerInput(const InputMessage& message) = 0;
+  // The movie cannot be played: it did not load, or the player gave up on it
+  // after crashing. It will answer nothing from now on.
+  virtual void onMovieUnplayable() = 0;
 };
 
 }  // namespace ztk

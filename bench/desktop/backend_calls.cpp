@@ -37,6 +37,7 @@ class QuietShell : public ztk::WindowEvents, public ztk::FlashPlayerEvents {
   void onHotKey(int) override {}
   void onFlashCall(const std::u16string&) override { arrivals.push_back(Clock::now()); }
   void onPlayerInput(const ztk::InputMessage& message) override { player->deliver(message); }
+  void onMovieUnplayable() override {}
 };
 
 std::u16string invoke(const std::string& name, const std::string& argument) {

@@ -15,6 +15,8 @@ const ztk = (() => {
   let playerStartedAt = Date.now();
   let playerLoadedAt = null;
   let replay = [];
+  // The shell has heard of this player's failure or crash.
+  let reported = false;
   const startupMessages = new Set(["setAppPath", "useCheats", "setOptions"]);
 
   function escapeXml(text) {
@@ -54,21 +56,22 @@ const ztk = (() => {
     return undefined;
   }
 
-  window.command = function (...args) { return callShell("command", args); };
-
-  // Ruffle 0.6.0 runs ExternalInterface.call(name) as `new Function("return
-  // (name)(...arguments);")`. A name the page does not define would throw; we
-  // answer it with a forwarder, so every function the movie calls reaches the
-  // shell the way `command` does.
+  // Ruffle 0.6.0 runs ExternalInterface.call(name, ...) as
+  // `new Function("return (" + name + ")(...arguments);")`, which would run
+  // whatever the movie wrote as the name as script in this page. The Flash
+  // control instead hands every call to its container, whatever the name, and
+  // so do we: a body of that shape is never compiled; its name, exactly as the
+  // movie wrote it, goes to the shell. The page's policy forbids compiling
+  // script at run time, so anything else asked of Function fails.
   const NativeFunction = window.Function;
-  const externalCall = /^return \(([A-Za-z_$][\w$]*)\)\(\.\.\.arguments\);$/;
+  const callPrefix = "return (";
+  const callSuffix = ")(...arguments);";
   function BridgingFunction(...parts) {
-    if (parts.length === 1) {
-      const match = externalCall.exec(parts[0]);
-      if (match && !(match[1] in window)) {
-        const name = match[1];
-        return function (...args) { return callShell(name, args); };
-      }
+    const body = parts.length === 1 ? String(parts[0]) : "";
+    if (body.length >= callPrefix.length + callSuffix.length &&
+        body.startsWith(callPrefix) && body.endsWith(callSuffix)) {
+      const name = body.slice(callPrefix.length, body.length - callSuffix.length);
+      return function () { return callShell(name, arguments); };
     }
     return Reflect.construct(NativeFunction, parts, new.target || NativeFunction);
   }
@@ -99,6 +102,9 @@ const ztk = (() => {
     playerStartedAt = Date.now();
     playerLoadedAt = null;
     element.id = "player";
+    element.addEventListener("loadeddata", () => {
+      if (playerLoadedAt === null) playerLoadedAt = Date.now();
+    });
     document.body.appendChild(element);
     // Not focused here: Ruffle takes keys only after it has seen the focus
     // arrive with a click, and an element focused before Ruffle listens never
@@ -107,20 +113,38 @@ const ztk = (() => {
     return element;
   }
 
-  // A panicked player shows its panic screen and plays no more: start again on
-  // the canvas renderer, which has not crashed here, and give the new movie the
-  // start-up messages the old one had.
-  function watchForDeath() {
+  // What the player's error screen says, on one line.
+  function panicReason() {
+    const body = player.shadowRoot.getElementById("panic-body");
+    const text = body && (body.innerText || body.textContent);
+    return String(text || "no reason given").replace(/\s+/g, " ").trim();
+  }
+
+  // A player that panics shows its error screen and plays no more. Before its
+  // movie ever loaded, the movie cannot be played, and starting again would
+  // only fail again: the screen stays, and the shell is told once. After
+  // that it is a crash, and the shell decides whether to start again
+  // (restart), so that a movie that keeps crashing is not restarted forever.
+  function watchPlayer() {
     setInterval(() => {
-      if (!player || !player.shadowRoot || !player.shadowRoot.getElementById("panic")) return;
-      post("died", config.renderer || "", false);
-      player.remove();
-      config.renderer = "canvas";
-      player = createPlayer("canvas");
-      (async () => {
-        for (const [name, args] of replay) await deliver(name, args).catch(() => {});
-      })();
-    }, 1000);
+      if (!player || !player.shadowRoot) return;
+      if (playerLoadedAt === null && movieLoaded()) playerLoadedAt = Date.now();
+      if (reported || !player.shadowRoot.getElementById("panic")) return;
+      reported = true;
+      post(playerLoadedAt === null ? "failed" : "died", panicReason(), false);
+    }, 250);
+  }
+
+  // A fresh player on the canvas renderer (which a renderer crash does not
+  // take down), given the start-up messages the old one had.
+  function restart() {
+    if (player) player.remove();
+    reported = false;
+    config.renderer = "canvas";
+    player = createPlayer("canvas");
+    (async () => {
+      for (const [name, args] of replay) await deliver(name, args).catch(() => {});
+    })();
   }
 
   function callbackOf(name) {
@@ -174,9 +198,9 @@ const ztk = (() => {
   function start() {
     window.addEventListener("keydown", keepFocusOnTab, true);
     player = createPlayer(config.renderer || "canvas");
-    watchForDeath();
+    watchPlayer();
     post("ready", "", false);
   }
 
-  return { start, deliver, setScale };
+  return { start, deliver, setScale, restart };
 })();

@@ -7,20 +7,24 @@
 // while the page is blocked in a movie request or the movie has not started,
 // and delivering them in order afterwards; the control filter for the view's
 // keys, buttons, moves and wheel (the shell's filter runs the window's key
-// preview); the view kept on our page; loading the page again, with the
-// start-up messages, when the web process dies.
+// preview); the view kept on exactly our page, with no script dialog and no
+// printing; a movie the player cannot load reported once (the shell then
+// closes without asking it); a crashed player or web process started again,
+// with the start-up messages, at most three times a minute.
 // Does not implement: deliver() of a message other than the one being
 // filtered (nothing else is ever passed on), ScaleMode values other than 0
 // (they all mean "showAll"), and return values richer than the encoded text.
 #include "platform/desktop/desktop_flash_player.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "platform/desktop/callback_guard.h"
 #include "platform/desktop/invoke_message.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/input_messages.h"
+#include "platform/desktop/movie_file.h"
 #include "platform/desktop/scheme_routes.h"
 #include "platform/text.h"
 #include "platform/win_constants.h"
@@ -82,6 +86,23 @@ DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const Player
   g_signal_connect(view_, "scroll-event", G_CALLBACK(onScroll), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
+  // Nothing may stop the game with a box of the page's own, or print it.
+  // A confirmation is declined, a prompt gets no text, and leaving the page
+  // is allowed: only the shell ever leaves it.
+  g_signal_connect(view_, "script-dialog",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog* dialog, gpointer) -> gboolean {
+                     if (webkit_script_dialog_get_dialog_type(dialog) ==
+                         WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+                       webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+                     }
+                     return TRUE;
+                   }),
+                   nullptr);
+  g_signal_connect(view_, "print",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer) -> gboolean {
+                     return TRUE;
+                   }),
+                   nullptr);
   // The player's own context menu never opens; the shell hears the right click.
   g_signal_connect(view_, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*,
                                                          GdkEvent*, WebKitHitTestResult*,
@@ -126,6 +147,7 @@ void DesktopFlashPlayer::setScaleMode(int) {
 std::u16string DesktopFlashPlayer::callFunction(const std::u16string& request) {
   if (request.empty()) return {};
   if (!alive_) throw FlashError("the player is gone");
+  if (gaveUp_) throw FlashError("the movie cannot be played");
   auto invoke = parseInvoke(utf16ToUtf8(request));
   if (!invoke) throw FlashError("not an invoke message");
   if (invoke->name == "setAppPath" || invoke->name == "useCheats" || invoke->name == "setOptions") {
@@ -251,8 +273,37 @@ void DesktopFlashPlayer::onPageReady() {
   pump();
 }
 
-void DesktopFlashPlayer::onPlayerRestarted() {
-  g_message("ztk: the player died; started again on the canvas renderer");
+void DesktopFlashPlayer::onMovieFailed(const std::string& reason) {
+  if (gaveUp_) return;
+  std::string why = reason.empty() ? "the player gave no reason" : "the player said: " + reason;
+  if (auto problem = movieFileProblem(moviePath_)) why = *problem + "; " + why;
+  std::fprintf(stderr, "ztk: cannot play the movie %s: %s\n", moviePath_.c_str(), why.c_str());
+  giveUp();
+}
+
+void DesktopFlashPlayer::onPlayerCrashed(const std::string& reason) {
+  const std::string what = "the player crashed (" + (reason.empty() ? "no reason given" : reason) + ")";
+  if (!mayRestart(what.c_str())) return;
+  webkit_web_view_evaluate_javascript(view_, "ztk.restart();", -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+bool DesktopFlashPlayer::mayRestart(const char* what) {
+  if (gaveUp_) return false;
+  if (!restarts_.take(RestartBudget::Clock::now())) {
+    std::fprintf(stderr, "ztk: %s, %zu times within a minute; the player stays stopped\n", what,
+                 restarts_.limit() + 1);
+    giveUp();
+    return false;
+  }
+  std::fprintf(stderr, "ztk: %s; starting it again on the canvas renderer\n", what);
+  return true;
+}
+
+void DesktopFlashPlayer::giveUp() {
+  gaveUp_ = true;
+  failAll("the movie cannot be played");
+  guarded([&] { events_.onMovieUnplayable(); });
 }
 
 bool DesktopFlashPlayer::filterInput(const InputMessage& message) {
@@ -305,8 +356,7 @@ gboolean DesktopFlashPlayer::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
   WebKitURIRequest* target = webkit_navigation_action_get_request(action);
   const char* uri = webkit_uri_request_get_uri(target);
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri &&
-      g_str_has_prefix(uri, kPageAddress)) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && isPageAddress(uri)) {
     webkit_policy_decision_use(decision);
   } else {
     webkit_policy_decision_ignore(decision);
@@ -316,12 +366,16 @@ gboolean DesktopFlashPlayer::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision
 
 // A dead web process takes the movie with it: load the page again on the
 // canvas renderer and give the new movie its start-up messages once more.
-void DesktopFlashPlayer::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+void DesktopFlashPlayer::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                                 gpointer self) {
   auto* player = static_cast<DesktopFlashPlayer*>(self);
   guarded([&] {
     player->failAll("the web process ended");
-    if (!player->alive_ || player->moviePath_.empty()) return;
+    if (!player->alive_ || player->moviePath_.empty() || player->gaveUp_) return;
+    const char* what = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                           ? "the player's web process ran out of memory"
+                           : "the player's web process ended";
+    if (!player->mayRestart(what)) return;
     player->settings_.renderer = "canvas";
     for (const auto& invoke : player->startupCalls_) {
       auto call = std::make_shared<Call>();

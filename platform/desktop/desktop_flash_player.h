@@ -15,6 +15,7 @@
 #include "platform/desktop/install_layout.h"
 #include "platform/desktop/invoke_message.h"
 #include "platform/desktop/player_settings.h"
+#include "platform/desktop/restart_budget.h"
 #include "platform/desktop/uri_scheme.h"
 #include "platform/flash_player.h"
 
@@ -45,7 +46,11 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
 
   void onBridgeCall(const std::string& request) override;
   void onPageReady() override;
-  void onPlayerRestarted() override;
+  void onMovieFailed(const std::string& reason) override;
+  void onPlayerCrashed(const std::string& reason) override;
+  // Counts a crash; false once the player has crashed too often to go on.
+  bool mayRestart(const char* what);
+  void giveUp();
   void pump();
   void failAll(const std::string& why);
   bool filterInput(const InputMessage& message);
@@ -56,7 +61,7 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   static gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer self);
-  static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+  static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                      gpointer self);
 
   InstallLayout layout_;
@@ -71,6 +76,10 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   Rect bounds_;
   bool alive_ = true;
   bool pageStarted_ = false;
+  // The movie cannot be played, or the player crashed too often: nothing is
+  // started again, and the shell has been told.
+  bool gaveUp_ = false;
+  RestartBudget restarts_;
   // A movie request is being handled: the page is blocked in its synchronous
   // request, so nothing can reach the movie until it returns.
   int requestDepth_ = 0;

@@ -45,10 +45,13 @@ SchemeTarget routeSchemeUri(std::string_view uri) {
   if (folder == "bridge") {
     if (name == "call") return {Route::BridgeCall, {}};
     if (name == "ready") return {Route::BridgeReady, {}};
+    if (name == "failed") return {Route::BridgeFailed, {}};
     if (name == "died") return {Route::BridgeDied, {}};
   }
   return {};
 }
+
+bool isPageAddress(std::string_view uri) { return uri == kPageAddress; }
 
 std::string tokenOf(std::string_view uri) {
   auto query = uri.find('?');

@@ -13,7 +13,7 @@ inline constexpr const char* kScheme = "ztk";
 inline constexpr const char* kPageAddress = "ztk://app/page/index.html";
 inline constexpr const char* kMovieAddress = "ztk://app/movie/movie.swf";
 
-enum class Route { Refused, PageFile, RuffleFile, Movie, BridgeCall, BridgeReady, BridgeDied };
+enum class Route { Refused, PageFile, RuffleFile, Movie, BridgeCall, BridgeReady, BridgeFailed, BridgeDied };
 
 struct SchemeTarget {
   Route route = Route::Refused;
@@ -23,6 +23,10 @@ struct SchemeTarget {
 
 // `uri` is the whole address as WebKit hands it over, query included.
 SchemeTarget routeSchemeUri(std::string_view uri);
+
+// True for our page's address exactly: no query, no fragment, nothing more.
+// The view shows that and nothing else.
+bool isPageAddress(std::string_view uri);
 
 // The query parameter `token`, or empty.
 std::string tokenOf(std::string_view uri);

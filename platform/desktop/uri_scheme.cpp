@@ -2,9 +2,11 @@
 //
 // Implements: serving the page, Ruffle's files and the movie with the content
 // types browsers insist on (.wasm as application/wasm, .js as
-// text/javascript), mapped from disk without copying; the bridge endpoints
-// (call, ready, died) for POST requests of our own view that carry this run's
-// token; refusing everything else (scheme_routes decides what a name may be).
+// text/javascript), the page and Ruffle mapped from disk, the movie streamed
+// from its file so that a large one is never held whole in this process; the
+// bridge endpoints (call, ready, failed, died) for POST requests of our own
+// view that carry this run's token; refusing everything else (scheme_routes
+// decides what a name may be).
 // Does not implement: ranges, caching headers or any other method; nothing
 // here needs them.
 #include "platform/desktop/uri_scheme.h"
@@ -28,10 +30,9 @@ std::string readAll(GInputStream* stream) {
   return bytes;
 }
 
-void respond(WebKitURISchemeRequest* request, GBytes* bytes, const char* type) {
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+void respondWithStream(WebKitURISchemeRequest* request, GInputStream* stream, gint64 size,
+                       const char* type) {
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
   webkit_uri_scheme_response_set_content_type(response, type);
   // Scripts see only the headers: WebAssembly.instantiateStreaming refuses a
   // module whose Content-Type header is not "application/wasm", and Ruffle
@@ -41,7 +42,17 @@ void respond(WebKitURISchemeRequest* request, GBytes* bytes, const char* type) {
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
+}
+
+void respond(WebKitURISchemeRequest* request, GBytes* bytes, const char* type) {
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  respondWithStream(request, stream, static_cast<gint64>(g_bytes_get_size(bytes)), type);
   g_object_unref(stream);
+}
+
+void finishWithError(WebKitURISchemeRequest* request, GError* error) {
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
 }
 
 void finishEmpty(WebKitURISchemeRequest* request) {
@@ -51,9 +62,7 @@ void finishEmpty(WebKitURISchemeRequest* request) {
 }
 
 void refuse(WebKitURISchemeRequest* request) {
-  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
+  finishWithError(request, g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused"));
 }
 
 void serveFile(WebKitURISchemeRequest* request, const std::string& path, const char* type) {
@@ -61,14 +70,35 @@ void serveFile(WebKitURISchemeRequest* request, const std::string& path, const c
   GMappedFile* file = path.empty() ? nullptr : g_mapped_file_new(path.c_str(), FALSE, &error);
   if (!file) {
     if (!error) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-    return;
+    return finishWithError(request, error);
   }
   GBytes* bytes = g_mapped_file_get_bytes(file);
   g_mapped_file_unref(file);
   respond(request, bytes, type);
   g_bytes_unref(bytes);
+}
+
+// WebKit reads the stream a piece at a time and passes each piece on to the
+// web process, so the movie's bytes never sit whole in this process (a
+// mapping would have, once read through).
+void streamFile(WebKitURISchemeRequest* request, const std::string& path, const char* type) {
+  if (path.empty()) {
+    return finishWithError(request, g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found"));
+  }
+  GFile* file = g_file_new_for_path(path.c_str());
+  GError* error = nullptr;
+  GFileInputStream* stream = g_file_read(file, nullptr, &error);
+  GFileInfo* info = stream ? g_file_input_stream_query_info(stream, G_FILE_ATTRIBUTE_STANDARD_SIZE,
+                                                            nullptr, &error)
+                           : nullptr;
+  g_object_unref(file);
+  if (!info) {
+    if (stream) g_object_unref(stream);
+    return finishWithError(request, error);
+  }
+  respondWithStream(request, G_INPUT_STREAM(stream), g_file_info_get_size(info), type);
+  g_object_unref(info);
+  g_object_unref(stream);
 }
 
 }  // namespace
@@ -108,20 +138,21 @@ void UriScheme::serve(WebKitURISchemeRequest* request) {
       return serveFile(request, layout_.ruffleFolder + "/" + target.fileName,
                        contentTypeFor(target.fileName));
     case Route::Movie:
-      return serveFile(request, moviePath_, contentTypeFor("movie.swf"));
+      return streamFile(request, moviePath_, contentTypeFor("movie.swf"));
     case Route::Refused:
       return refuse(request);
     case Route::BridgeCall:
     case Route::BridgeReady:
+    case Route::BridgeFailed:
     case Route::BridgeDied:
       break;
   }
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (tokenOf(uri) != token_ || g_strcmp0(method, "POST") != 0) return refuse(request);
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  std::string text = readAll(body);
+  if (body) g_object_unref(body);
   if (target.route == Route::BridgeCall) {
-    GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-    std::string text = readAll(body);
-    if (body) g_object_unref(body);
     // This object may be gone when the handler returns (the shell can end
     // the player from a movie request); the answer needs only the request.
     guarded([&] { endpoint_.onBridgeCall(text); });
@@ -130,8 +161,10 @@ void UriScheme::serve(WebKitURISchemeRequest* request) {
   finishEmpty(request);
   if (target.route == Route::BridgeReady) {
     endpoint_.onPageReady();
+  } else if (target.route == Route::BridgeFailed) {
+    endpoint_.onMovieFailed(text);
   } else {
-    endpoint_.onPlayerRestarted();
+    endpoint_.onPlayerCrashed(text);
   }
 }
 

@@ -18,8 +18,10 @@ class BridgeEndpoint {
   virtual void onBridgeCall(const std::string& request) = 0;
   // The page has started the player.
   virtual void onPageReady() = 0;
-  // The page found the player dead and started it again.
-  virtual void onPlayerRestarted() = 0;
+  // The player could not load the movie; `reason` is what it said.
+  virtual void onMovieFailed(const std::string& reason) = 0;
+  // The player crashed while playing; the page waits to be told to restart.
+  virtual void onPlayerCrashed(const std::string& reason) = 0;
 };
 
 class UriScheme {

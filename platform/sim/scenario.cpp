@@ -286,9 +286,11 @@ std::optional<EventFn> eventDirective(const std::vector<std::string>& w) {
     const std::string text = w[1];
     return [text](SimSession& s) { s.request(text); };
   }
-  if (d == "close" || d == "window-rbutton" || d == "screensaver" || d == "state") {
+  if (d == "close" || d == "window-rbutton" || d == "screensaver" || d == "state" ||
+      d == "movie-unplayable") {
     expectCount(w, 1, 1);
     if (d == "close") return [](SimSession& s) { s.close(); };
+    if (d == "movie-unplayable") return [](SimSession& s) { s.movieUnplayable(); };
     if (d == "window-rbutton") return [](SimSession& s) { s.windowRightButton(); };
     if (d == "screensaver") return [](SimSession& s) { s.screensaver(); };
     return [](SimSession& s) { s.printState(); };

@@ -80,6 +80,11 @@ void SimSession::request(const std::string& text) {
   window->flashEvents().onFlashCall(utf8ToUtf16(text));
 }
 
+void SimSession::movieUnplayable() {
+  SimWindow* window = desktop_->mainWindow();
+  if (window && window->flash().alive()) window->flashEvents().onMovieUnplayable();
+}
+
 void SimSession::close() {
   if (SimWindow* window = desktop_->mainWindow()) window->events().onCloseRequest();
 }

@@ -43,6 +43,8 @@ class SimSession {
   void call(const std::string& function, const std::string& text);
   void request(const std::string& text);
   void close();
+  // The player reports that it cannot play the movie.
+  void movieUnplayable();
   void foreground(bool main);
   void sysCommand(unsigned command);
   void key(bool down, unsigned vk, unsigned modifiers, bool repeat);

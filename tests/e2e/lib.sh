@@ -163,6 +163,16 @@ no_criticals() {
   ! grep -q 'CRITICAL' "$1" || fail "the log has criticals: $(grep -m3 CRITICAL "$1")"
 }
 
+# with_movie FOLDER MOVIE: a program folder of its own that plays MOVIE, with
+# the program's page and Ruffle.
+with_movie() {
+  mkdir -p "$1"
+  cp "$program/ztk" "$1/"
+  ln -sfn "$program/page" "$1/page"
+  ln -sfn "$program/ruffle" "$1/ruffle"
+  cp "$2" "$1/data"
+}
+
 start_ztk() {
   "$1" >"$2" 2>&1 </dev/null &
   ztk_pid=$!

@@ -24,7 +24,18 @@ function loadPage(config = {}) {
 
   function makePlayer() {
     const element = {
-      shadowRoot: { panic: false, getElementById(id) { return id === "panic" && this.panic ? {} : null; } },
+      // The error screen: `panic` is its body text, or null while there is none.
+      shadowRoot: {
+        panic: null,
+        getElementById(id) {
+          if (this.panic === null) return null;
+          if (id === "panic") return {};
+          return id === "panic-body" ? { textContent: this.panic } : null;
+        },
+      },
+      listeners: {},
+      addEventListener(type, listener) { (this.listeners[type] ||= []).push(listener); },
+      emit(type) { (this.listeners[type] || []).forEach((listener) => listener()); },
       loaded: null,
       config: null,
       removed: false,
@@ -80,10 +91,15 @@ function loadPage(config = {}) {
 const tests = [];
 function test(name, body) { tests.push({ name, body }); }
 
+// How Ruffle 0.6.0 runs ExternalInterface.call(name, ...args).
+function externalCall(page, name, ...args) {
+  return new page.window.Function(`return (${name})(...arguments);`)(...args);
+}
+
 test("a command is sent synchronously as the Flash control writes it", () => {
   const page = loadPage();
   page.ztk.start();
-  page.window.command('<data fileName="a&b">x\'y</data>');
+  externalCall(page, "command", '<data fileName="a&b">x\'y</data>');
   const call = page.posts.find((post) => post.url.includes("/bridge/call"));
   assert.equal(call.url, "ztk://app/bridge/call?token=t0k");
   assert.equal(call.async, false);
@@ -93,14 +109,28 @@ test("a command is sent synchronously as the Flash control writes it", () => {
     "</string></arguments></invoke>");
 });
 
-test("a function the page does not define reaches the shell under its own name", () => {
+test("every call reaches the shell under the name the movie wrote, and none runs as script", () => {
   const page = loadPage();
-  // How Ruffle runs ExternalInterface.call("save", 1, true, null).
-  const forward = new page.window.Function("return (save)(...arguments);");
-  forward(1, true, null);
-  assert.equal(page.posts[0].body,
-    '<invoke name="save" returntype="xml"><arguments><number>1</number><true/><null/></arguments></invoke>');
-  // Anything else is still an ordinary function.
+  // Names the page has, or that would be script if compiled: none may run.
+  const ran = [];
+  for (const name of ["alert", "print", "close", "open", "confirm", "status"]) {
+    page.window[name] = () => { ran.push(name); return "from the page"; };
+  }
+  const names = ["save", "game.command", "jQuery('#id').fn", "(function(e){ return 1; })", "alert",
+                 "print", "close", "open", "confirm", "status", "a)(...arguments);(b", "", "<&\"'>"];
+  for (const name of names) {
+    const result = externalCall(page, name, 1, true, null);
+    assert.equal(result, undefined, `${name} gave the movie a value`);
+  }
+  assert.deepEqual(ran, []);
+  const escaped = (name) => name.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    .replace(/"/g, "&quot;").replace(/'/g, "&apos;");
+  assert.deepEqual(page.posts.map((post) => post.body), names.map((name) =>
+    `<invoke name="${escaped(name)}" returntype="xml"><arguments><number>1</number><true/><null/>` +
+    "</arguments></invoke>"));
+  assert.ok(page.posts.every((post) => !post.async && post.url === "ztk://app/bridge/call?token=t0k"));
+  // What is not an external call is left to the real Function (which the
+  // page's security policy forbids in the browser).
   assert.equal(new page.window.Function("a", "b", "return a + b;")(2, 3), 5);
 });
 
@@ -155,7 +185,23 @@ test("the hold for a callback counts from the movie's load, and loading has its 
   assert.ok(stuck.now - 1000 >= 3000 && stuck.now - 1000 <= 3030, `waited ${stuck.now - 1000} ms`);
 });
 
-test("a player that panics is replaced on the canvas renderer and gets the start-up messages again", async () => {
+test("a movie that cannot be loaded is reported once, and its error screen stays", () => {
+  const page = loadPage();
+  page.ztk.start();
+  const player = page.player();
+  page.tick();
+  assert.equal(page.posts.filter((post) => !post.url.includes("/bridge/ready")).length, 0);
+  player.shadowRoot.panic = "Ruffle failed to parse\n   the requested file.";
+  for (let i = 0; i < 5; i++) page.tick();
+  const reports = page.posts.filter((post) => /\/bridge\/(failed|died)/.test(post.url));
+  assert.deepEqual(reports.map((post) => [post.url, post.body]),
+    [["ztk://app/bridge/failed?token=t0k", "Ruffle failed to parse the requested file."]]);
+  assert.equal(player.removed, false);
+  assert.equal(page.players.length, 1, "started again");
+});
+
+test("a player that crashes after loading is started again on canvas only when the shell says so, " +
+     "and gets the start-up messages again", async () => {
   const page = loadPage({ renderer: "wgpu-webgl" });
   page.ztk.start();
   const first = page.player();
@@ -164,6 +210,7 @@ test("a player that panics is replaced on the canvas renderer and gets the start
   for (const name of ["setAppPath", "useCheats", "setOptions", "externalPause"]) {
     first[name] = (argument) => { heard.push(`old ${name} ${argument}`); };
   }
+  first.emit("loadeddata");
   await page.ztk.deliver("setAppPath", '["file:///old/"]');
   await page.ztk.deliver("setAppPath", '["file:///saves/"]');
   await page.ztk.deliver("useCheats", '["false"]');
@@ -173,11 +220,15 @@ test("a player that panics is replaced on the canvas renderer and gets the start
   page.tick();
   assert.equal(page.players.length, 1, "a healthy player is left alone");
 
-  first.shadowRoot.panic = true;
+  first.shadowRoot.panic = "Ruffle has encountered a major issue";
   page.tick();
+  page.tick();
+  const died = page.posts.filter((post) => post.url.includes("/bridge/died"));
+  assert.deepEqual(died.map((post) => post.body), ["Ruffle has encountered a major issue"]);
+  assert.equal(page.players.length, 1, "restarted before the shell said so");
+
+  page.ztk.restart();
   assert.ok(first.removed);
-  const died = page.posts.find((post) => post.url.includes("/bridge/died"));
-  assert.equal(died.body, "wgpu-webgl");
   const second = page.player();
   assert.notEqual(second, first);
   assert.equal(second.loaded.preferredRenderer, "canvas");
@@ -193,6 +244,12 @@ test("a player that panics is replaced on the canvas renderer and gets the start
     "new useCheats false",
     "new setOptions <data/>",
   ]);
+  // A crash of the new player is reported too.
+  second.emit("loadeddata");
+  second.shadowRoot.panic = "again";
+  page.tick();
+  assert.deepEqual(page.posts.filter((post) => post.url.includes("/bridge/died")).map((post) => post.body),
+    ["Ruffle has encountered a major issue", "again"]);
 });
 
 (async () => {

@@ -34,7 +34,21 @@ TEST(SchemeRoutes, OnlyOurHostAndOurNames) {
 TEST(SchemeRoutes, BridgeEndpointsIgnoreTheirQuery) {
   EXPECT_EQ(routeSchemeUri("ztk://app/bridge/call?token=abc").route, Route::BridgeCall);
   EXPECT_EQ(routeSchemeUri("ztk://app/bridge/ready?token=abc").route, Route::BridgeReady);
+  EXPECT_EQ(routeSchemeUri("ztk://app/bridge/failed?token=abc").route, Route::BridgeFailed);
+  EXPECT_EQ(routeSchemeUri("ztk://app/bridge/died?token=abc").route, Route::BridgeDied);
   EXPECT_EQ(routeSchemeUri("ztk://app/page/index.html?x=1#top").fileName, "index.html");
+}
+
+// The view may show the page and nothing else: a longer name would leave an
+// error page, and a query would start the movie again without its start-up
+// messages.
+TEST(SchemeRoutes, ThePageAddressIsMatchedExactly) {
+  EXPECT_TRUE(isPageAddress(kPageAddress));
+  for (const char* uri : {"ztk://app/page/index.html.evil", "ztk://app/page/index.html?reloaded",
+                          "ztk://app/page/index.html#top", "ztk://app/page/index.htm",
+                          "ztk://app/page/bridge.js", "ZTK://app/page/index.html", ""}) {
+    EXPECT_FALSE(isPageAddress(uri)) << uri;
+  }
 }
 
 TEST(SchemeRoutes, TokenIsTheExactQueryParameter) {

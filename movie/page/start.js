@@ -1,0 +1,3 @@
+// Starts the player once the page's body exists.
+"use strict";
+ztk.start();
