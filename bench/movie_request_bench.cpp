@@ -1,11 +1,12 @@
-// Movie requests per second through parseMovieRequest, beside what pugixml
-// alone needs for the same two texts (envelope and command element, UTF-8,
-// copied into the document as load_buffer does). The XML path should stay
-// within 1.3 times the bare parses; the save-data prefix path should be at
-// least ten times faster than the XML path.
+// Movie requests per second through parseMovieRequest, beside what expat
+// alone needs to parse the same two texts (envelope and command element, in
+// UTF-8) with no handlers. A request costs microseconds against a bridge
+// round trip of about half a millisecond, so these figures are watched for
+// a change of scale, not tuned; the save-data prefix path skips parsing and
+// should stay well ahead of the XML path.
 #include <benchmark/benchmark.h>
 
-#include <pugixml.hpp>
+#include <expat.h>
 
 #include <string>
 
@@ -69,10 +70,15 @@ void bareParses(benchmark::State& state, const std::u16string& request,
                 const std::u16string& command) {
   const std::string envelope = utf16ToUtf8(request);
   const std::string element = utf16ToUtf8(command);
-  pugi::xml_document document;
+  const auto parse = [](const std::string& text) {
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    const XML_Status status = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE);
+    XML_ParserFree(parser);
+    return status;
+  };
   for (auto _ : state) {
-    benchmark::DoNotOptimize(document.load_buffer(envelope.data(), envelope.size()));
-    benchmark::DoNotOptimize(document.load_buffer(element.data(), element.size()));
+    benchmark::DoNotOptimize(parse(envelope));
+    benchmark::DoNotOptimize(parse(element));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -80,7 +86,7 @@ void bareParses(benchmark::State& state, const std::u16string& request,
 void BM_SpeechXmlPath(benchmark::State& state) {
   parseRequest(state, call(u"command", kSpeech), false);
 }
-void BM_SpeechBarePugixml(benchmark::State& state) {
+void BM_SpeechBareExpat(benchmark::State& state) {
   bareParses(state, call(u"command", kSpeech), kSpeech);
 }
 void BM_PlayersPrefixPath(benchmark::State& state) {
@@ -91,15 +97,15 @@ void BM_PlayersPrefixPath(benchmark::State& state) {
 void BM_PlayersXmlPath(benchmark::State& state) {
   parseRequest(state, call(u"save", playersCommand()), false);
 }
-void BM_PlayersBarePugixml(benchmark::State& state) {
+void BM_PlayersBareExpat(benchmark::State& state) {
   bareParses(state, call(u"save", playersCommand()), playersCommand());
 }
 
 BENCHMARK(BM_SpeechXmlPath);
-BENCHMARK(BM_SpeechBarePugixml);
+BENCHMARK(BM_SpeechBareExpat);
 BENCHMARK(BM_PlayersPrefixPath);
 BENCHMARK(BM_PlayersXmlPath);
-BENCHMARK(BM_PlayersBarePugixml);
+BENCHMARK(BM_PlayersBareExpat);
 
 }  // namespace
 }  // namespace ztk

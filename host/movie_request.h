@@ -37,10 +37,4 @@ MovieCommand parseMovieRequest(std::u16string_view request);
 // without that marker names no file and yields std::nullopt.
 std::optional<std::u16string> dataFileName(std::u16string_view dataText);
 
-// Replaces &amp; &lt; &gt; &quot; and the numeric references &#NNN; and
-// &#xHHH; by their characters, once, left to right. Anything else that
-// starts with '&' stays as written, and so does a numeric reference to no
-// Unicode character (zero, a surrogate or beyond U+10FFFF).
-std::u16string decodeCharacterEntities(std::u16string_view text);
-
 }  // namespace ztk

@@ -1,6 +1,9 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace ztk {
 
@@ -54,7 +57,72 @@ void appendUtf16(std::u16string& out, char32_t cp) {
   encodeUtf16(cp, [&out](char16_t unit) { out += unit; });
 }
 
+// The value of a decimal or hexadecimal digit, or -1.
+int digitValue(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The numeric reference that starts at text[at] ("&#"...) as its code point
+// and length; nothing when it is malformed or names no character.
+std::optional<std::pair<char32_t, std::size_t>> numericReference(std::string_view text,
+                                                                 std::size_t at) {
+  std::size_t i = at + 2;
+  const bool hex = i < text.size() && text[i] == 'x';
+  if (hex) ++i;
+  const std::size_t digitsStart = i;
+  char32_t value = 0;
+  for (int digit = 0; i < text.size() && (digit = digitValue(text[i], hex)) >= 0; ++i) {
+    value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    // Past the last code point nothing brings it back; stopping here also
+    // keeps the sum from wrapping.
+    if (value > 0x10FFFF) return std::nullopt;
+  }
+  if (i == digitsStart || i >= text.size() || text[i] != ';') return std::nullopt;
+  if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  return std::pair{value, i + 1 - at};
+}
+
 }  // namespace
+
+std::string decodeCharacterReferences(std::string_view utf8) {
+  static constexpr std::pair<std::string_view, char> kNamed[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t amp = std::min(utf8.find('&', i), utf8.size());
+    out.append(utf8, i, amp - i);
+    i = amp;
+    if (i == utf8.size()) break;
+    const std::string_view rest = utf8.substr(i);
+    std::size_t consumed = 0;
+    if (rest.starts_with("&#")) {
+      if (const auto reference = numericReference(utf8, i)) {
+        appendUtf8(out, reference->first);
+        consumed = reference->second;
+      }
+    } else {
+      for (const auto& [entity, c] : kNamed) {
+        if (rest.starts_with(entity)) {
+          out += c;
+          consumed = entity.size();
+          break;
+        }
+      }
+    }
+    if (consumed == 0) {
+      out += '&';
+      consumed = 1;
+    }
+    i += consumed;
+  }
+  return out;
+}
 
 std::u32string utf8ToUtf32(std::string_view utf8) {
   std::u32string out;

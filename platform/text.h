@@ -48,6 +48,14 @@ std::string utf32ToUtf8(std::u32string_view utf32);
 // Code points of a UTF-16 string; lone surrogates become U+FFFD.
 std::u32string utf16ToUtf32(std::u16string_view utf16);
 
+// Replaces XML's five predefined entity references (&amp; &lt; &gt; &quot;
+// &apos;) and numeric character references (&#NNN; and &#xHHH;) by the
+// characters they stand for, once, left to right. Anything else that starts
+// with '&' stays as written, and so does a numeric reference to no Unicode
+// character (zero, a surrogate or beyond U+10FFFF). The result is never
+// longer than the text.
+std::string decodeCharacterReferences(std::string_view utf8);
+
 // ASCII letters compared without regard to case; everything else exactly.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 

@@ -12,7 +12,7 @@
 
 #include "tests/fuzz/fuzz_input.h"
 #include "host/movie_request.h"
-#include "host/xml_dom.h"
+#include "host/request_xml.h"
 #include "platform/text.h"
 
 namespace {
@@ -41,8 +41,8 @@ void checkDataPath(const ztk::MovieCommand& command, std::u16string_view request
 }
 
 void read(std::u16string_view request) {
-  // Decoding never lengthens a text; reading goes on in place on that.
-  if (ztk::decodeCharacterEntities(request).size() > request.size()) fail("decoding grew", request);
+  const std::string utf8 = ztk::utf16ToUtf8(request);
+  if (ztk::decodeCharacterReferences(utf8).size() > utf8.size()) fail("decoding grew", request);
   ztk::MovieCommand command;
   try {
     command = ztk::parseMovieRequest(request);

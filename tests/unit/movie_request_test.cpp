@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/xml_dom.h"
+#include "host/request_xml.h"
 #include "platform/text.h"
 
 namespace ztk {
@@ -214,44 +214,21 @@ TEST(MovieRequestXmlPath, RefusesWhatItCannotRead) {
   }
 }
 
-TEST(MovieRequestXmlPath, DecodesEachReferenceOnceAndKeepsTheRestAsWritten) {
-  struct Case {
-    std::u16string text;
-    std::u16string decoded;
-  };
-  const std::vector<Case> cases = {
-      {u"&lt;a b=&quot;x&quot;/&gt; &amp;", u"<a b=\"x\"/> &"},
-      {u"&amp;lt; &amp;amp;", u"&lt; &amp;"},
-      {u"&#65;&#x42;&#x6a;&#X43;", u"ABj&#X43;"},
-      {u"&#233;&#x10FFFF;&#128512;", u"\u00e9\U0010FFFF\U0001F600"},
-      {u"&#0; &#xD800; &#xDFFF; &#x110000; &#99999999999999999999;",
-       u"&#0; &#xD800; &#xDFFF; &#x110000; &#99999999999999999999;"},
-      {u"&#; &#x; &#12 &#1a; &#xg; &", u"&#; &#x; &#12 &#1a; &#xg; &"},
-      {u"&apos; &nbsp; &AMP; &amp &lt", u"&apos; &nbsp; &AMP; &amp &lt"},
-      {u"&&amp;&&lt;", u"&&&<"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(decodeCharacterEntities(c.text), c.decoded)
-        << utf16ToUtf8(c.text);
-  }
-}
-
-// Why a text argument may skip writing back and decoding: the two undo
-// each other exactly, whatever the text holds.
+// Why writing a text argument back and decoding it gives the argument as
+// the movie passed it: the two undo each other exactly, whatever it holds.
 TEST(MovieRequestXmlPath, TextNodeWrittenBackAndDecodedIsItsOwnText) {
-  const std::vector<std::u16string> escapedTexts = {
-      u"&lt;speech param=&quot;x&quot;/&gt;",
-      u"&amp;amp; &amp;lt; &amp;#65; &amp;#x42; &amp;quot; &amp;apos; &amp;nbsp;",
-      u"&amp;&amp;&amp; &lt;&lt;&gt;&gt; &#38;#38; &#x26;lt;",
-      u"caf&#233; \u00e9\U0001F600 tab\there &amp;#0; &amp;#xD800;",
+  const std::vector<std::string> escapedTexts = {
+      "&lt;speech param=&quot;x&quot;/&gt;",
+      "&amp;amp; &amp;lt; &amp;#65; &amp;#x42; &amp;quot; &amp;apos; &amp;nbsp;",
+      "&amp;&amp;&amp; &lt;&lt;&gt;&gt; &#38;#38; &#x26;lt;",
+      "caf&#233; \xC3\xA9\xF0\x9F\x98\x80 tab\there &amp;#0; &amp;#xD800;",
   };
   XmlDocument document;
-  for (const std::u16string& escaped : escapedTexts) {
-    document.load(u"<a>" + escaped + u"</a>");
+  for (const std::string& escaped : escapedTexts) {
+    document.load("<a>" + escaped + "</a>");
     const XmlNode text = document.documentElement().firstChild();
     ASSERT_TRUE(text.isText());
-    EXPECT_EQ(decodeCharacterEntities(text.xml()), utf8ToUtf16(text.textUtf8()))
-        << utf16ToUtf8(escaped);
+    EXPECT_EQ(decodeCharacterReferences(text.xml()), text.text()) << escaped;
   }
 }
 

@@ -22,9 +22,9 @@ TEST(InvokeMessage, QuotesInTheArgumentSurvive) {
 
 TEST(InvokeMessage, CharacterReferencesAreDecoded) {
   auto call = parseInvoke(
-      "<invoke name=\"f\"><arguments><string>&lt;a&gt; &amp;amp; &#65;&#x42; &bogus;</string></arguments></invoke>");
+      "<invoke name=\"f\"><arguments><string>&lt;a&gt; &amp;amp; &#65;&#x42; &apos; &bogus;</string></arguments></invoke>");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->argumentsJson, "[\"<a> &amp; AB &bogus;\"]");
+  EXPECT_EQ(call->argumentsJson, "[\"<a> &amp; AB ' &bogus;\"]");
 }
 
 TEST(InvokeMessage, NonAsciiStaysUtf8) {
@@ -34,29 +34,19 @@ TEST(InvokeMessage, NonAsciiStaysUtf8) {
   EXPECT_EQ(call->argumentsJson, "[\"caf\xc3\xa9 \xe2\x82\xac\"]");
 }
 
-TEST(InvokeMessage, TypedArgumentsAsTheControlWritesThem) {
-  auto call = parseInvoke(
-      "<invoke name=\"f\" returntype=\"xml\"><arguments><number>2.5</number><true/><null/>"
-      "<string>x</string></arguments></invoke>");
-  ASSERT_TRUE(call);
-  EXPECT_EQ(call->argumentsJson, "[2.5,true,null,\"x\"]");
-}
-
-TEST(InvokeMessage, NoArguments) {
-  auto bare = parseInvoke("<invoke name=\"f\"/>");
-  ASSERT_TRUE(bare);
-  EXPECT_EQ(bare->argumentsJson, "[]");
-  auto empty = parseInvoke("<invoke name=\"f\"><arguments></arguments></invoke>");
-  ASSERT_TRUE(empty);
-  EXPECT_EQ(empty->argumentsJson, "[]");
-}
-
-TEST(InvokeMessage, WhatIsNotAnInvokeMessage) {
-  EXPECT_FALSE(parseInvoke(""));
-  EXPECT_FALSE(parseInvoke("<call name=\"f\"/>"));
-  EXPECT_FALSE(parseInvoke("<invoke><arguments></arguments></invoke>"));
-  EXPECT_FALSE(parseInvoke("<invoke name=\"\"/>"));
-  EXPECT_FALSE(parseInvoke("<invoke name=\"f\"><arguments><number>x</number></arguments></invoke>"));
+TEST(InvokeMessage, OnlyTheOneFormTheShellSends) {
+  const char* others[] = {
+      "",
+      "<call name=\"f\"><arguments><string>x</string></arguments></invoke>",
+      "<invoke><arguments><string>x</string></arguments></invoke>",
+      "<invoke name=\"\"><arguments><string>x</string></arguments></invoke>",
+      "<invoke name=\"f\"/>",
+      "<invoke name=\"f\"><arguments></arguments></invoke>",
+      "<invoke name=\"f\" returntype=\"xml\"><arguments><number>2.5</number></arguments></invoke>",
+      "<invoke name=\"f\"><arguments><string>x</string></arguments>",
+      "<invoke name=\"f\"><arguments><string></arguments></invoke>",
+  };
+  for (const char* message : others) EXPECT_FALSE(parseInvoke(message)) << message;
 }
 
 TEST(InvokeMessage, JsonEscapesControlCharacters) {
