@@ -41,7 +41,7 @@ class QuietShell : public ztk::WindowEvents, public ztk::FlashPlayerEvents {
 };
 
 std::u16string invoke(const std::string& name, const std::string& argument) {
-  return ztk::utf8ToUtf16("<invoke name=\"" + name + "\" returntype=\"xml\"><arguments><string>" +
+  return ztk::utf8ToUtf16("<invoke name=\"" + name + "\"><arguments><string>" +
                           argument + "</string></arguments></invoke>");
 }
 
