@@ -1,5 +1,5 @@
-// The main window's fields that the display decisions read and write. The
-// main window owns one; the focus rule and the movie's requests share it.
+// What the display decisions remember. The full-screen switch owns it; the
+// simulated desktop shows it in its state lines.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "display/design_size.h"
 #include "display/full_screen.h"
 
+#include "display/design_size.h"
 #include "display/screen_metrics.h"
 #include "display/timers.h"
 
@@ -11,15 +11,95 @@ constexpr int kFullScreenBits = 32;
 constexpr int kAttempts = 3;
 // Some laptops report 720 lines; the movie still needs its 768.
 constexpr std::uint16_t kShortScreenHeight = 720;
+constexpr int kSmallestScreenWidth = 800;
+constexpr double kNoScalingDpi = 96.0;
 }  // namespace
 
 FullScreenSwitch::FullScreenSwitch(Window& window, Desktop& desktop, TDXDraw& dxDraw,
-                                   DisplayState& state, ReportFullScreen reportFullScreen)
+                                   ReportFullScreen reportFullScreen, KeepAwake keepAwake)
     : window_(window),
       desktop_(desktop),
       dxDraw_(dxDraw),
-      state_(state),
-      reportFullScreen_(std::move(reportFullScreen)) {}
+      reportFullScreen_(std::move(reportFullScreen)),
+      keepAwake_(std::move(keepAwake)) {}
+
+void FullScreenSwitch::reset() {
+  state_ = DisplayState{};
+  state_.screenDpi = getScreenDpi(desktop_);
+  recordScreen();
+}
+
+void FullScreenSwitch::recordScreen() {
+  const Size screen = getScreenSize(desktop_);
+  state_.screenWidth = static_cast<std::uint16_t>(screen.width);
+  state_.screenHeight = static_cast<std::uint16_t>(screen.height);
+}
+
+bool FullScreenSwitch::screenTooNarrow() const { return state_.screenWidth <= kSmallestScreenWidth; }
+
+bool FullScreenSwitch::decideStart(bool checkFullScreen) {
+  const bool windowDoesNotFit = state_.screenWidth <= kDesignWidth ||
+                                getTaskbarHeight(desktop_) + kDesignHeight >= state_.screenHeight ||
+                                isSmallScreenHeight(state_.screenHeight);
+  if (windowDoesNotFit) state_.screenTooSmall = true;
+  state_.isFullScreen = false;
+  state_.startFullScreen = windowDoesNotFit && checkFullScreen;
+  return state_.startFullScreen;
+}
+
+void FullScreenSwitch::cancelStart() {
+  state_.startFullScreen = false;
+  state_.isFullScreen = false;
+}
+
+void FullScreenSwitch::scheduleEnter() { startTimer(window_, Timer1); }
+
+bool FullScreenSwitch::toggle(bool checkFullScreen) {
+  if (!state_.isFullScreen) {
+    state_.isFullScreen = true;
+    if (!state_.screenTooSmall) recordScreen();
+    // The switch happens on the tick, after the movie's request has returned.
+    scheduleEnter();
+    return true;
+  }
+
+  if (state_.screenWidth < kLayoutWidthLimit) {
+    state_.windowedClientHeight = kDesignHeight;
+    state_.windowedClientWidth = kDesignWidth;
+  }
+  // On a scaled desktop the window takes fewer screen pixels than its
+  // design size.
+  double neededWidth = kDesignWidth;
+  double neededHeight = kDesignHeight;
+  if (state_.screenDpi > kNoScalingDpi) {
+    const double scale = state_.screenDpi / kNoScalingDpi;
+    neededWidth /= scale;
+    neededHeight /= scale;
+  }
+  const bool windowFits = state_.screenWidth > neededWidth &&
+                          state_.screenHeight > getTaskbarHeight(desktop_) + neededHeight &&
+                          !isSmallScreenHeight(state_.screenHeight);
+  if (!windowFits && checkFullScreen) return false;
+  state_.isFullScreen = false;
+  setFullScreen(false, true);
+  const Size screen = getScreenSize(desktop_);
+  const Size outer = window_.outerSize();
+  window_.setLeft(screen.width / 2 - outer.width / 2);
+  window_.setTop(screen.height / 2 - outer.height / 2);
+  return true;
+}
+
+void FullScreenSwitch::focusLost() {
+  if (window_.state() != WindowState::Normal && state_.startFullScreen) recordScreen();
+  // A full-screen window left in front of another program would hide it.
+  if (state_.isFullScreen) window_.setState(WindowState::Minimized);
+}
+
+void FullScreenSwitch::Timer1Timer() {
+  setFullScreen(true, true);
+  checkPositions(window_);
+  window_.stopTimer(Timer1);
+}
 
 void FullScreenSwitch::setFullScreen(bool fullScreen, bool checkDisplay) {
   if (fullScreen) {
@@ -58,7 +138,7 @@ void FullScreenSwitch::initialiseFullScreenDisplay() {
 
 void FullScreenSwitch::enter(bool checkDisplay) {
   state_.isFullScreen = true;
-  startTimer(window_, tmrUserActivity);
+  keepAwake_(true);
   dxDraw_.Finalize();
   storeWindowPlacement();
   state_.savedLeft = window_.position().x;
@@ -108,7 +188,7 @@ void FullScreenSwitch::leave() {
   window_.setClientHeight(state_.windowedClientHeight);
   window_.setClientWidth(state_.windowedClientWidth);
   restoreWindowPlacement();
-  window_.stopTimer(tmrUserActivity);
+  keepAwake_(false);
   const Size client = window_.clientSize();
   window_.flashPlayer().setBounds({0, 0, client.width, client.height});
   checkPositions(window_);

@@ -1,36 +1,32 @@
-// The main window's timers: identifiers, component names and intervals.
+// Timers of the main window: what each one is called and how often it
+// ticks. The display's own two are here; the window's others are declared
+// in host/, numbered apart from these.
 #pragma once
 
 #include "platform/window.h"
 
 namespace ztk {
 
-enum TimerId : int {
-  Timer1 = 1,         // deferred switch into full screen
-  Timer2,             // minimised-window watch
-  tmrUserActivity,    // keep-awake pulse in full screen
-  TimerSetWidth,      // tells the movie the client width after beforeLoad
-  TimerDXDrawCheck,   // display check after entering full screen
-};
-
 struct TimerSpec {
-  TimerId id;
+  int id;
   const char* name;
   unsigned intervalMs;
 };
 
-inline constexpr TimerSpec kTimers[] = {
-    {Timer1, "Timer1", 100},
-    {Timer2, "Timer2", 1000},
-    {tmrUserActivity, "tmrUserActivity", 20000},
-    {TimerSetWidth, "TimerSetWidth", 10},
-    {TimerDXDrawCheck, "TimerDXDrawCheck", 1000},
+inline void startTimer(Window& window, const TimerSpec& timer) {
+  window.startTimer(timer.id, timer.intervalMs, timer.name);
+}
+
+enum DisplayTimer : int {
+  Timer1 = 1,            // deferred switch into full screen
+  TimerDXDrawCheck = 5,  // display check after entering full screen
 };
 
-inline constexpr const TimerSpec& timerSpec(TimerId id) { return kTimers[id - 1]; }
-
-inline void startTimer(Window& window, TimerId id) {
-  window.startTimer(id, timerSpec(id).intervalMs, timerSpec(id).name);
+inline constexpr TimerSpec timerSpec(DisplayTimer id) {
+  return id == Timer1 ? TimerSpec{Timer1, "Timer1", 100}
+                      : TimerSpec{TimerDXDrawCheck, "TimerDXDrawCheck", 1000};
 }
+
+inline void startTimer(Window& window, DisplayTimer id) { startTimer(window, timerSpec(id)); }
 
 }  // namespace ztk

@@ -1,11 +1,12 @@
-#include "display/design_size.h"
 #include "host/frm_main.h"
+
+#include "display/design_size.h"
 
 #include "app/config_file.h"
 #include "app/startup_settings.h"
 #include "display/screen_metrics.h"
-#include "display/timers.h"
 #include "host/invoke_message.h"
+#include "host/window_timers.h"
 #include "platform/process_exit.h"
 #include "platform/text.h"
 #include "platform/win_constants.h"
@@ -13,7 +14,6 @@
 namespace ztk {
 
 namespace {
-constexpr int kSmallestScreenWidth = 800;
 constexpr std::u16string_view kDefaultPlayers = u"&lt;data&gt;&lt;/data&gt;";
 constexpr std::u16string_view kDefaultOptions = u"<data></data>";
 
@@ -49,8 +49,14 @@ TfrmMain::TfrmMain(Platform& platform, const StartupSettings& settings)
   // close on request, as it does when there is no movie at all.
   ShockwaveFlashEx1.OnMovieUnplayable = [this] { flags_.exitAllowed = true; };
   fullScreen_ = std::make_unique<FullScreenSwitch>(
-      *window_, desktop_, DXDraw1, display_,
-      [this](bool holds) { sendToMovie(invoke::checkFullScreen(holds)); });
+      *window_, desktop_, DXDraw1, [this](bool holds) { sendToMovie(invoke::checkFullScreen(holds)); },
+      [this](bool on) {
+        if (on) {
+          startTimer(*window_, tmrUserActivity);
+        } else {
+          window_->stopTimer(tmrUserActivity);
+        }
+      });
   startTimer(*window_, Timer2);
 }
 
@@ -61,18 +67,12 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::create() { guarded([this] { FormCreate(); }); }
 
 void TfrmMain::FormCreate() {
-  display_.screenDpi = getScreenDpi(desktop_);
-  display_.windowedClientHeight = kDesignHeight;
-  display_.windowedClientWidth = kDesignWidth;
-  display_.fullScreenHeight = kDesignHeight;
-  display_.fullScreenWidth = kDesignWidth;
+  fullScreen_->reset();
   flags_.escapeArmed = true;
   desktop_.setMessageFilter(&TfrmMain::applicationMessageFilter);
   // Keeps the context-menu key away from the game and from every other
   // program while the game runs; a failure leaves the key as it was.
   desktop_.registerHotKey(*this, win::VK_APPS, 0, win::VK_APPS);
-  display_.isFullScreen = false;
-  display_.screenTooSmall = false;
   flags_.minimizedPauseSent = false;
   flags_.firstShowDone = false;
   window_->setBorder(BorderStyle::Single);
@@ -82,10 +82,6 @@ void TfrmMain::FormCreate() {
   hotKey_->OnHotKey = [](TAppHotKey&) {};
   pendingRequests.clear();
   flags_.exitRequested = false;
-  display_.startFullScreen = false;
-  const Size screen = getScreenSize(desktop_);
-  display_.screenWidth = static_cast<std::uint16_t>(screen.width);
-  display_.screenHeight = static_cast<std::uint16_t>(screen.height);
 
   flags_.exitAllowed = false;
   const std::string movie = executableFolder(desktop_) + "data";
@@ -128,7 +124,7 @@ void TfrmMain::onShow() {
   // corner for full screen stays there.
   if (!centred_) {
     centred_ = true;
-    if (!display_.startFullScreen) window_->centreOnScreen();
+    if (!fullScreen_->startsFullScreen()) window_->centreOnScreen();
   }
 }
 
@@ -143,7 +139,7 @@ void TfrmMain::FormShow() {
     }
   }
 
-  if (display_.screenWidth <= kSmallestScreenWidth) {
+  if (fullScreen_->screenTooNarrow()) {
     ShockwaveFlashEx1.player().destroy();
     desktop_.messageBox(desktop_.applicationTitle(), "Sorry, game does not support your resolution",
                         MessageButtons::Ok, MessageIcon::None);
@@ -151,28 +147,22 @@ void TfrmMain::FormShow() {
   }
   flags_.firstShowDone = true;
 
-  const bool windowDoesNotFit = display_.screenWidth <= kDesignWidth ||
-                                getTaskbarHeight(desktop_) + kDesignHeight >= display_.screenHeight ||
-                                isSmallScreenHeight(display_.screenHeight);
-  if (windowDoesNotFit) display_.screenTooSmall = true;
-  display_.isFullScreen = false;
-  display_.startFullScreen = false;
+  const bool startFullScreen = fullScreen_->decideStart(settings_.CheckFS);
   window_->setBorder(BorderStyle::Single);
   window_->setFormStyle(FormStyle::Normal);
   window_->setClientWidth(kDesignWidth);
   window_->setClientHeight(kDesignHeight);
-  display_.startFullScreen = windowDoesNotFit && settings_.CheckFS;
 
-  if (display_.startFullScreen && confirmFullScreenOnSeveralMonitors()) {
+  if (startFullScreen && confirmFullScreenOnSeveralMonitors()) {
     window_->setLeft(0);
     window_->setTop(0);
     sendToMovie(invoke::checkFullScreen(true));
-    startTimer(*window_, Timer1);
+    fullScreen_->scheduleEnter();
   }
 
   const Size client = window_->clientSize();
   window_->flashPlayer().setBounds({0, 0, client.width, client.height});
-  setupFlashPosition(*window_, display_.screenWidth);
+  setupFlashPosition(*window_, fullScreen_->screenWidth());
   checkPositions(*window_);
   window_->setClientHeight(kDesignHeight);
 }
@@ -187,8 +177,7 @@ bool TfrmMain::confirmFullScreenOnSeveralMonitors() {
       MessageButtons::YesNo, MessageIcon::Question);
   if (answer != win::IDNO) return true;
   sendToMovie(invoke::checkFullScreen(false));
-  display_.startFullScreen = false;
-  display_.isFullScreen = false;
+  fullScreen_->cancelStart();
   return false;
 }
 

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "host/app_hot_key.h"
-#include "display/display_state.h"
 #include "display/dx_draw.h"
 #include "display/full_screen.h"
 #include "host/shockwave_flash.h"
@@ -52,7 +51,7 @@ class TfrmMain : public WindowEvents {
   Window& window() { return *window_; }
 
   // Read-only views for diagnostics and the simulated desktop's state lines.
-  const DisplayState& displayState() const { return display_; }
+  const DisplayState& displayState() const { return fullScreen_->state(); }
   const TDXDraw& dxDraw() const { return DXDraw1; }
   const MainWindowFlags& flags() const { return flags_; }
 
@@ -100,7 +99,6 @@ class TfrmMain : public WindowEvents {
   void FormKeyUp(unsigned key, unsigned modifiers);
 
   // Timers.
-  void Timer1Timer();
   void Timer2Timer();
   void tmrUserActivityTimer();
   void TimerSetWidthTimer();
@@ -122,7 +120,6 @@ class TfrmMain : public WindowEvents {
   TShockwaveFlashEx ShockwaveFlashEx1;
   std::unique_ptr<Window> window_;
   TDXDraw DXDraw1;
-  DisplayState display_;
   std::unique_ptr<FullScreenSwitch> fullScreen_;
   std::unique_ptr<TAppHotKey> hotKey_;
   std::unique_ptr<SaveStore> store_;

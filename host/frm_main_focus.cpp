@@ -1,8 +1,7 @@
 // Pause and unpause as the game loses and regains the foreground, and the
 // system commands and queued messages the window filters.
 #include "display/design_size.h"
-#include "display/screen_metrics.h"
-#include "display/timers.h"
+#include "host/window_timers.h"
 #include "host/frm_main.h"
 #include "host/invoke_message.h"
 #include "platform/win_constants.h"
@@ -23,13 +22,7 @@ void TfrmMain::onActivate() {
 
 void TfrmMain::focusLost() {
   sendToMovie(invoke::externalPause());
-  if (window_->state() != WindowState::Normal && display_.startFullScreen) {
-    const Size screen = getScreenSize(desktop_);
-    display_.screenWidth = static_cast<std::uint16_t>(screen.width);
-    display_.screenHeight = static_cast<std::uint16_t>(screen.height);
-  }
-  // A full-screen window left in front of another program would hide it.
-  if (display_.isFullScreen) window_->setState(WindowState::Minimized);
+  fullScreen_->focusLost();
   window_->setTopmost(false);
   window_->sendToBottom();
   fitFlashToClient();
@@ -53,7 +46,7 @@ void TfrmMain::focusGained() {
   bounds = flash.bounds();
   bounds.top = 0;
   flash.setBounds(bounds);
-  if (display_.isFullScreen) startTimer(*window_, tmrUserActivity);
+  if (fullScreen_->isFullScreen()) startTimer(*window_, tmrUserActivity);
   fitFlashToClient();
 }
 

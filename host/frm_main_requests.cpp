@@ -1,19 +1,13 @@
 // The movie's requests: queued as they arrive, then read and carried out one
 // at a time. Nothing is ever answered: a failed request is dropped silently.
-#include "display/design_size.h"
-#include "display/screen_metrics.h"
-#include "display/timers.h"
 #include "host/frm_main.h"
 #include "host/invoke_message.h"
+#include "host/window_timers.h"
 #include "host/movie_request.h"
 #include "platform/text.h"
 #include "app/startup_settings.h"
 
 namespace ztk {
-
-namespace {
-constexpr double kNoScalingDpi = 96.0;
-}  // namespace
 
 void TfrmMain::ShockwaveFlashEx1FlashCall(const std::u16string& request) {
   pendingRequests.push_back(std::make_unique<TFlashRequest>(TFlashRequest{request}));
@@ -73,47 +67,11 @@ void TfrmMain::speak(const std::u16string& text) {
 }
 
 void TfrmMain::toggleFullScreen(const std::u16string& param) {
-  if (!display_.isFullScreen) {
-    display_.isFullScreen = true;
-    if (!display_.screenTooSmall) {
-      const Size screen = getScreenSize(desktop_);
-      display_.screenWidth = static_cast<std::uint16_t>(screen.width);
-      display_.screenHeight = static_cast<std::uint16_t>(screen.height);
-    }
-    // The switch happens on the tick, after this request has returned.
-    startTimer(*window_, Timer1);
-    return;
-  }
-
-  if (display_.screenWidth < kLayoutWidthLimit) {
-    display_.windowedClientHeight = kDesignHeight;
-    display_.windowedClientWidth = kDesignWidth;
-  }
-  double neededWidth = kDesignWidth;
-  double neededHeight = kDesignHeight;
-  if (display_.screenDpi > kNoScalingDpi) {
-    const double scale = display_.screenDpi / kNoScalingDpi;
-    neededWidth /= scale;
-    neededHeight /= scale;
-  }
-  const bool windowFits = display_.screenWidth > neededWidth &&
-                          display_.screenHeight > getTaskbarHeight(desktop_) + neededHeight &&
-                          !isSmallScreenHeight(display_.screenHeight);
-  if (windowFits || !settings_.CheckFS) {
-    display_.isFullScreen = false;
-    fullScreen_->setFullScreen(false, true);
-    const Size screen = getScreenSize(desktop_);
-    const Size outer = window_->outerSize();
-    window_->setLeft(screen.width / 2 - outer.width / 2);
-    window_->setTop(screen.height / 2 - outer.height / 2);
-    return;
-  }
-  if (param == u"true") {
-    sendToMovie(invoke::checkFullScreen(true));
-    desktop_.messageBox(desktop_.applicationTitle(),
-                        "Sorry, windowed mode is not supported with your screen resolution or desktop settings",
-                        MessageButtons::Ok, MessageIcon::None);
-  }
+  if (fullScreen_->toggle(settings_.CheckFS) || param != u"true") return;
+  sendToMovie(invoke::checkFullScreen(true));
+  desktop_.messageBox(desktop_.applicationTitle(),
+                      "Sorry, windowed mode is not supported with your screen resolution or desktop settings",
+                      MessageButtons::Ok, MessageIcon::None);
 }
 
 void TfrmMain::exitCommand() {

@@ -1,8 +1,7 @@
 // The main window's timer ticks.
-#include "display/screen_metrics.h"
-#include "display/timers.h"
 #include "host/frm_main.h"
 #include "host/invoke_message.h"
+#include "host/window_timers.h"
 #include "platform/win_constants.h"
 
 namespace ztk {
@@ -10,7 +9,7 @@ namespace ztk {
 void TfrmMain::onTimer(int id) {
   guarded([&] {
     switch (id) {
-      case Timer1: Timer1Timer(); break;
+      case Timer1: fullScreen_->Timer1Timer(); break;
       case Timer2: Timer2Timer(); break;
       case tmrUserActivity: tmrUserActivityTimer(); break;
       case TimerSetWidth: TimerSetWidthTimer(); break;
@@ -18,12 +17,6 @@ void TfrmMain::onTimer(int id) {
       default: break;
     }
   });
-}
-
-void TfrmMain::Timer1Timer() {
-  fullScreen_->setFullScreen(true, true);
-  checkPositions(*window_);
-  window_->stopTimer(Timer1);
 }
 
 void TfrmMain::Timer2Timer() {
