@@ -1,6 +1,6 @@
 #include "app/flash_warning.h"
 
-#include "app/config_file.h"
+#include "settings/config_file.h"
 #include "platform/process_exit.h"
 #include "platform/text.h"
 #include "platform/win_constants.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/startup_settings.h"
+#include "settings/startup_settings.h"
 #include "platform/desktop.h"
 
 namespace ztk {

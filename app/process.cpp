@@ -2,7 +2,7 @@
 
 #include "app/flash_runtime_check.h"
 #include "app/flash_warning.h"
-#include "app/startup_settings.h"
+#include "settings/startup_settings.h"
 #include "host/frm_main.h"
 #include "platform/process_exit.h"
 

@@ -2,8 +2,8 @@
 
 #include "display/design_size.h"
 
-#include "app/config_file.h"
-#include "app/startup_settings.h"
+#include "settings/config_file.h"
+#include "settings/startup_settings.h"
 #include "display/screen_metrics.h"
 #include "host/invoke_message.h"
 #include "host/window_timers.h"

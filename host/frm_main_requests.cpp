@@ -5,7 +5,7 @@
 #include "host/window_timers.h"
 #include "host/movie_request.h"
 #include "platform/text.h"
-#include "app/startup_settings.h"
+#include "settings/startup_settings.h"
 
 namespace ztk {
 

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "app/process.h"
-#include "app/startup_settings.h"
+#include "settings/startup_settings.h"
 #include "host/frm_main.h"
 #include "platform/sim/sim_window.h"
 #include "platform/text.h"

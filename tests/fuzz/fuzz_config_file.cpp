@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config_file.h"
+#include "settings/config_file.h"
 #include "platform/text.h"
 
 namespace {

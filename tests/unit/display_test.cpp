@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/startup_settings.h"
+#include "settings/startup_settings.h"
 #include "display/dx_draw.h"
 #include "display/timers.h"
 #include "host/frm_main.h"

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "app/startup_settings.h"
+#include "settings/startup_settings.h"
 #include "host/frm_main.h"
 #include "platform/sim/sim_desktop.h"
 

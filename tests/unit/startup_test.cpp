@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "app/config_file.h"
+#include "settings/config_file.h"
 #include "app/flash_runtime_check.h"
-#include "app/startup_settings.h"
+#include "settings/startup_settings.h"
 #include "platform/sim/sim_command_line.h"
 #include "platform/sim/sim_desktop.h"
 

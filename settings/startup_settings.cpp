@@ -1,6 +1,6 @@
-#include "app/startup_settings.h"
+#include "settings/startup_settings.h"
 
-#include "app/config_file.h"
+#include "settings/config_file.h"
 #include "platform/win_constants.h"
 
 namespace ztk {
