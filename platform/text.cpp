@@ -57,13 +57,9 @@ void appendUtf16(std::u16string& out, char32_t cp) {
   encodeUtf16(cp, [&out](char16_t unit) { out += unit; });
 }
 
-// The value of a decimal or hexadecimal digit, or -1.
 int digitValue(char c, bool hex) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (!hex) return -1;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  if (hex) return hexDigitValue(c);
+  return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
 // The numeric reference that starts at text[at] ("&#"...) as its code point
@@ -87,6 +83,13 @@ std::optional<std::pair<char32_t, std::size_t>> numericReference(std::string_vie
 }
 
 }  // namespace
+
+int hexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 std::string decodeCharacterReferences(std::string_view utf8) {
   static constexpr std::pair<std::string_view, char> kNamed[] = {

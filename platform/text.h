@@ -48,6 +48,9 @@ std::string utf32ToUtf8(std::u32string_view utf32);
 // Code points of a UTF-16 string; lone surrogates become U+FFFD.
 std::u32string utf16ToUtf32(std::u16string_view utf16);
 
+// The value of a hexadecimal digit of either case, or -1.
+int hexDigitValue(char c);
+
 // Replaces XML's five predefined entity references (&amp; &lt; &gt; &quot;
 // &apos;) and numeric character references (&#NNN; and &#xHHH;) by the
 // characters they stand for, once, left to right. Anything else that starts
