@@ -4,8 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <random>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -31,17 +32,27 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+constexpr std::string_view kTempLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// Short, so that a target of any length the file system takes can be
+// replaced: the target's own name with something added would pass NAME_MAX.
+std::string newTempName() {
+  // Only uniqueness matters, and O_EXCL guards it: two copies of the game
+  // drawing the same name just draw again.
+  static std::mt19937 engine{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kTempLetters.size() - 1);
+  std::string name = ".ztk-tmp-";
+  for (int i = 0; i < 6; ++i) name += kTempLetters[pick(engine)];
+  return name;
+}
+
 // The temporary file beside the target. It is removed again unless it has
 // been renamed over the target, so a failure anywhere leaves no debris.
 class TempFile {
  public:
-  // Names are unique within this process; O_EXCL steps over leftovers of a
-  // crashed run that happened to have the same process id.
   TempFile(const std::string& folder, const std::string& name, mode_t mode) {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = folder + "/." + name + "." + std::to_string(::getpid()) + "." +
-              std::to_string(counter++) + ".tmp";
+      path_ = folder + "/" + newTempName();
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd_ >= 0 || errno != EEXIST) break;
     }

@@ -121,5 +121,25 @@ TEST_F(PosixFileSystemTest, AReadOnlyFolderRefusesChangesWithTheSystemsReason) {
   EXPECT_EQ(entries(), std::vector<std::string>{"save"});
 }
 
+TEST_F(PosixFileSystemTest, EveryNameTheFileSystemTakesSaves) {
+  // The temporary file must not borrow from the target's name: at 244 bytes
+  // and more the two together would pass NAME_MAX.
+  for (const std::size_t length : {1u, 243u, 244u, 255u}) {
+    const std::string name(length, 'n');
+    files_.writeFile(at(name), "first");
+    files_.writeFile(at(name), "second");
+    EXPECT_EQ(files_.readFile(at(name)), "second") << length;
+    EXPECT_EQ(entries(), std::vector<std::string>{name}) << length;
+    ASSERT_TRUE(files_.deleteFile(at(name))) << length;
+  }
+  try {
+    files_.writeFile(at(std::string(256, 'n')), "x");
+    ADD_FAILURE() << "a 256-byte name was written";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("File name too long"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace ztk
