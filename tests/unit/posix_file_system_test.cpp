@@ -1,11 +1,13 @@
 #include "platform/posix/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "tests/unit/temp_dir.h"
@@ -13,19 +15,28 @@
 namespace ztk {
 namespace {
 
+// Every entry of a folder, so that a forgotten temporary file shows.
+std::vector<std::string> entriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Plain file access that bypasses the class under test.
+void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+bool isLink(const std::string& path) { return std::filesystem::is_symlink(path); }
+
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   std::string at(const std::string& name) const { return dir_.path() + "/" + name; }
-
-  // Every entry of the test folder, so that a forgotten temporary file shows.
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return entriesOf(dir_.path()); }
 
   test::TempDir dir_;
   PosixFileSystem files_;
@@ -93,7 +104,7 @@ TEST_F(PosixFileSystemTest, ReplacesAFileWholeAndKeepsItsPermissions) {
 
 TEST_F(PosixFileSystemTest, AFailureBeforeTheRenameLeavesTheOldFileWhole) {
   files_.writeFile(at("save"), "old");
-  PosixFileSystem failing([] { throw FileError("injected"); });
+  PosixFileSystem failing({.beforeRename = [] { throw FileError("injected"); }});
 
   EXPECT_THROW(failing.writeFile(at("save"), "new"), FileError);
   EXPECT_THROW(failing.writeFile(at("fresh"), "new"), FileError);
@@ -139,6 +150,88 @@ TEST_F(PosixFileSystemTest, EveryNameTheFileSystemTakesSaves) {
     EXPECT_NE(std::string(error.what()).find("File name too long"), std::string::npos) << error.what();
   }
   EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
+// A save folder with links planted at three depths: `link` leads to a folder
+// outside, `file-link` to a file outside. Every test runs with both ways of
+// resolving a path, since the kernel decides which one the program gets.
+class SaveFolderTest : public ::testing::TestWithParam<posix::Resolver> {
+ protected:
+  SaveFolderTest() {
+    std::filesystem::create_directories(saves_ + "/a/b");
+    std::filesystem::create_directories(outside_);
+    put(outside_ + "/victim", "outside");
+    for (const std::string& level : kLevels) {
+      std::filesystem::create_directory_symlink(outside_, saves_ + "/" + level + "link");
+      std::filesystem::create_symlink(outside_ + "/victim", saves_ + "/" + level + "file-link");
+    }
+    files_.openSaveFolder(saves_ + "/");
+  }
+
+  PosixFileSystemOptions options() {
+    PosixFileSystemOptions options;
+    options.resolver = GetParam();
+    return options;
+  }
+  std::string save(const std::string& name) const { return saves_ + "/" + name; }
+
+  const std::vector<std::string> kLevels = {"", "a/", "a/b/"};
+  test::TempDir dir_;
+  const std::string saves_ = dir_.path() + "/saves";
+  const std::string outside_ = dir_.path() + "/outside";
+  PosixFileSystem files_{options()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Resolvers, SaveFolderTest,
+                         ::testing::Values(posix::Resolver::Kernel, posix::Resolver::Walk),
+                         [](const auto& info) {
+                           return info.param == posix::Resolver::Kernel ? "Kernel" : "Walk";
+                         });
+
+TEST_P(SaveFolderTest, NothingBelowTheSaveFolderFollowsALink) {
+  for (const std::string& level : kLevels) {
+    // Through a link to a folder, at its first level or deeper; at a link
+    // to a file.
+    for (const std::string& name : {level + "link/victim", level + "link/sub/victim", level + "file-link"}) {
+      try {
+        files_.writeFile(save(name), "escaped");
+        ADD_FAILURE() << name << " was written";
+      } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("symbolic links"), std::string::npos) << error.what();
+      }
+      EXPECT_FALSE(files_.deleteFile(save(name))) << name;
+      EXPECT_FALSE(files_.fileExists(save(name))) << name;
+      EXPECT_EQ(files_.readFile(save(name)), std::nullopt) << name;
+    }
+    EXPECT_FALSE(files_.createFolder(save(level + "link/made"))) << level;
+    EXPECT_FALSE(files_.folderExists(save(level + "link"))) << level;
+    EXPECT_TRUE(isLink(save(level + "link"))) << level;
+    EXPECT_TRUE(isLink(save(level + "file-link"))) << level;
+  }
+  EXPECT_EQ(entriesOf(outside_), std::vector<std::string>{"victim"});
+  EXPECT_EQ(contentOf(outside_ + "/victim"), "outside");
+}
+
+TEST_P(SaveFolderTest, AStepUpIsRefusedEvenWhereItWouldComeBackInside) {
+  for (const char* name : {"a/../../outside/escaped", "a/../inside"}) {
+    EXPECT_THROW(files_.writeFile(save(name), "x"), FileError) << name;
+  }
+  EXPECT_EQ(entriesOf(outside_), std::vector<std::string>{"victim"});
+  EXPECT_FALSE(std::filesystem::exists(save("inside")));
+}
+
+TEST_P(SaveFolderTest, TheSaveFolderItselfMayLieBehindALink) {
+  const std::string linked = dir_.path() + "/linked-saves";
+  std::filesystem::create_directory_symlink(saves_, linked);
+  PosixFileSystem files(options());
+  files.openSaveFolder(linked + "/");
+
+  files.writeFile(linked + "/players", "p");
+  ASSERT_TRUE(files.createFolder(linked + "/a/slot"));
+  files.writeFile(linked + "/a/slot/game", "g");
+  EXPECT_EQ(files.readFile(linked + "/a/slot/game"), "g");
+  EXPECT_TRUE(files.deleteFile(linked + "/a/slot/game"));
+  EXPECT_EQ(contentOf(save("players")), "p");
 }
 
 }  // namespace
