@@ -133,6 +133,8 @@ void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes)
   if (place.folderOnly || place.name.empty() || place.name == "." || place.name == "..") {
     fail(path, EISDIR);
   }
+  // The next start would sweep such a file away as debris of ours.
+  if (place.strict && posix::isTempName(place.name)) fail(path, EINVAL);
 
   // A replaced file keeps its permissions; a new one gets the usual ones,
   // narrowed by the umask.
@@ -153,6 +155,9 @@ void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes)
   if (!writeAll(temp.fd(), bytes)) fail(path, errno);
   if (::fsync(temp.fd()) != 0) fail(path, errno);
   if (options_.beforeRename) options_.beforeRename();
+  // The file stays open, and locked, until it has its name: a sweep by a
+  // second copy of the game starting now leaves it alone. Once fsync has
+  // succeeded, closing it can lose nothing.
   if (!temp.renameTo(place.name)) fail(path, errno);
   syncFolder(place.folder.get());
 }
@@ -188,6 +193,8 @@ std::optional<std::string> PosixFileSystem::readFile(const std::string& path) {
 void PosixFileSystem::openSaveFolder(const std::string& folder) {
   saveFolder_ = folder;
   while (saveFolder_.size() > 1 && saveFolder_.ends_with('/')) saveFolder_.pop_back();
+  const UniqueFd root(::open(saveFolder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (root) posix::sweepTempFiles(root.get());
 }
 
 }  // namespace ztk

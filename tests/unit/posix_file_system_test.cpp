@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +233,45 @@ TEST_P(SaveFolderTest, TheSaveFolderItselfMayLieBehindALink) {
   EXPECT_EQ(files.readFile(linked + "/a/slot/game"), "g");
   EXPECT_TRUE(files.deleteFile(linked + "/a/slot/game"));
   EXPECT_EQ(contentOf(save("players")), "p");
+}
+
+TEST_P(SaveFolderTest, LeftoversOfInterruptedSavesGoAtStartAndNothingElse) {
+  struct Case {
+    std::string name;
+    bool leftover;
+  };
+  const std::vector<Case> cases = {
+      {".ztk-tmp-a1B2c3", true},   {"a/.ztk-tmp-Zz9900", true},    {"a/b/.ztk-tmp-qwerty", true},
+      {".ztk-tmp-a1B2c", false},   {".ztk-tmp-a1B2c3d", false},    {".ztk-tmp-a1B2c!", false},
+      {"ztk-tmp-a1B2c3", false},   {".ztk-tmp-a1B2c3.bak", false}, {"players", false},
+  };
+  for (const Case& c : cases) put(save(c.name), "unfinished");
+  // Like ours by name, but a link, a folder, or one a running copy of the
+  // game is still writing and holds locked.
+  std::filesystem::create_symlink(outside_ + "/victim", save(".ztk-tmp-linked"));
+  std::filesystem::create_directory(save(".ztk-tmp-folder"));
+  put(outside_ + "/.ztk-tmp-beyond", "outside");
+  put(save(".ztk-tmp-locked"), "being written");
+  const int writer = ::open(save(".ztk-tmp-locked").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  PosixFileSystem restarted(options());
+  restarted.openSaveFolder(saves_ + "/");
+  ::close(writer);
+
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(save(c.name)), !c.leftover) << c.name;
+  EXPECT_TRUE(isLink(save(".ztk-tmp-linked")));
+  EXPECT_TRUE(std::filesystem::is_directory(save(".ztk-tmp-folder")));
+  EXPECT_TRUE(std::filesystem::exists(save(".ztk-tmp-locked")));
+  EXPECT_EQ(entriesOf(outside_), (std::vector<std::string>{".ztk-tmp-beyond", "victim"}));
+}
+
+TEST_P(SaveFolderTest, ANameOnlyOurLeftoversHaveIsNotSaved) {
+  // The next start would take such a file for debris and remove it.
+  EXPECT_THROW(files_.writeFile(save(".ztk-tmp-a1B2c3"), "x"), FileError);
+  files_.writeFile(save(".ztk-tmp-a1B2c"), "x");
+  EXPECT_EQ(contentOf(save(".ztk-tmp-a1B2c")), "x");
 }
 
 }  // namespace
