@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -40,8 +41,24 @@ void syncFolder(int folder) {
   if (fd) ::fsync(fd.get());
 }
 
-[[noreturn]] void fail(const std::string& path, int error) {
-  throw FileError("cannot save " + path + ": " + errnoText(error));
+// The movie chooses the names: one holding a line break or an escape
+// sequence must still make exactly one harmless line.
+std::string quoted(std::string_view name) {
+  std::string out = "\"";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
 }
 
 bool isBelowOrAt(std::string_view path, std::string_view folder) {
@@ -109,6 +126,19 @@ PosixFileSystem::Place PosixFileSystem::locate(const std::string& path) const {
   return place;
 }
 
+std::string PosixFileSystem::shownName(const std::string& path) const {
+  if (!saveFolder_.empty() && path.size() > saveFolder_.size() + 1 && isBelowOrAt(path, saveFolder_)) {
+    return quoted(std::string_view(path).substr(saveFolder_.size() + 1));
+  }
+  return quoted(path);
+}
+
+void PosixFileSystem::failSave(const std::string& path, int error) const {
+  const std::string line = "cannot save " + shownName(path) + ": " + errnoText(error);
+  if (options_.report) options_.report(line);
+  throw FileError(line);
+}
+
 bool PosixFileSystem::fileExists(const std::string& path) {
   const Place place = locate(path);
   struct stat info {};
@@ -129,12 +159,12 @@ bool PosixFileSystem::createFolder(const std::string& path) {
 
 void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {
   const Place place = locate(path);
-  if (!place.folder) fail(path, place.error);
+  if (!place.folder) failSave(path, place.error);
   if (place.folderOnly || place.name.empty() || place.name == "." || place.name == "..") {
-    fail(path, EISDIR);
+    failSave(path, EISDIR);
   }
   // The next start would sweep such a file away as debris of ours.
-  if (place.strict && posix::isTempName(place.name)) fail(path, EINVAL);
+  if (place.strict && posix::isTempName(place.name)) failSave(path, EINVAL);
 
   // A replaced file keeps its permissions; a new one gets the usual ones,
   // narrowed by the umask.
@@ -142,33 +172,47 @@ void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes)
   bool replacing = false;
   struct stat old {};
   if (place.stat(old)) {
-    if (S_ISLNK(old.st_mode)) fail(path, ELOOP);
+    if (S_ISLNK(old.st_mode)) failSave(path, ELOOP);
     // rename would refuse too, but only once the new bytes were written.
-    if (S_ISDIR(old.st_mode)) fail(path, EISDIR);
+    if (S_ISDIR(old.st_mode)) failSave(path, EISDIR);
     replacing = S_ISREG(old.st_mode);
     if (replacing) mode = old.st_mode & 07777;
   }
 
   posix::TempFile temp(place.folder.get(), mode);
-  if (!temp.ok()) fail(path, errno);
-  if (replacing && ::fchmod(temp.fd(), mode) != 0) fail(path, errno);
-  if (!writeAll(temp.fd(), bytes)) fail(path, errno);
-  if (::fsync(temp.fd()) != 0) fail(path, errno);
+  if (!temp.ok()) failSave(path, errno);
+  if (replacing && ::fchmod(temp.fd(), mode) != 0) failSave(path, errno);
+  if (!writeAll(temp.fd(), bytes)) failSave(path, errno);
+  if (::fsync(temp.fd()) != 0) failSave(path, errno);
   if (options_.beforeRename) options_.beforeRename();
   // The file stays open, and locked, until it has its name: a sweep by a
   // second copy of the game starting now leaves it alone. Once fsync has
   // succeeded, closing it can lose nothing.
-  if (!temp.renameTo(place.name)) fail(path, errno);
+  if (!temp.renameTo(place.name)) failSave(path, errno);
   syncFolder(place.folder.get());
 }
 
 bool PosixFileSystem::deleteFile(const std::string& path) {
   const Place place = locate(path);
-  if (!place.folder || place.folderOnly) return false;
-  struct stat info {};
-  if (place.strict && place.stat(info) && S_ISLNK(info.st_mode)) return false;
-  // unlinkat without AT_REMOVEDIR never removes a folder.
-  return ::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0;
+  int error = place.error;
+  if (place.folder) {
+    struct stat info {};
+    if (place.folderOnly) {
+      error = EISDIR;
+    } else if (place.strict && place.stat(info) && S_ISLNK(info.st_mode)) {
+      error = ELOOP;
+    } else if (::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0) {
+      return true;  // unlinkat without AT_REMOVEDIR never removes a folder
+    } else {
+      error = errno;
+    }
+  }
+  // A deletion that finds nothing leaves what the movie asked for; any
+  // other failure is worth a line.
+  if (error != ENOENT && options_.report) {
+    options_.report("cannot delete " + shownName(path) + ": " + errnoText(error));
+  }
+  return false;
 }
 
 std::optional<std::string> PosixFileSystem::readFile(const std::string& path) {

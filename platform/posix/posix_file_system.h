@@ -1,6 +1,7 @@
 // The file system of the Linux desktop: POSIX calls on absolute paths.
 // Implements every operation of the port; files are replaced atomically.
-// Below the save folder every level is opened without following links.
+// Below the save folder every level is opened without following links, and
+// each failed save or deletion is reported in one line.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,9 @@
 namespace ztk {
 
 struct PosixFileSystemOptions {
+  // Receives one line for each save or deletion that failed, with the name
+  // and the system's reason.
+  std::function<void(const std::string& line)> report;
   // Runs after a new file's bytes are on disk and before they replace the
   // old file; tests throw from it to see the old file survive.
   std::function<void()> beforeRename;
@@ -36,6 +40,9 @@ class PosixFileSystem : public FileSystem {
  private:
   struct Place;
   Place locate(const std::string& path) const;
+  // The path as a report names it: relative to the save folder when below it.
+  std::string shownName(const std::string& path) const;
+  [[noreturn]] void failSave(const std::string& path, int error) const;
 
   PosixFileSystemOptions options_;
   // Without a trailing '/'; empty until the shell names it.

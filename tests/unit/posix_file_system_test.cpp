@@ -105,7 +105,7 @@ TEST_F(PosixFileSystemTest, ReplacesAFileWholeAndKeepsItsPermissions) {
 
 TEST_F(PosixFileSystemTest, AFailureBeforeTheRenameLeavesTheOldFileWhole) {
   files_.writeFile(at("save"), "old");
-  PosixFileSystem failing({.beforeRename = [] { throw FileError("injected"); }});
+  PosixFileSystem failing({.report = {}, .beforeRename = [] { throw FileError("injected"); }});
 
   EXPECT_THROW(failing.writeFile(at("save"), "new"), FileError);
   EXPECT_THROW(failing.writeFile(at("fresh"), "new"), FileError);
@@ -171,6 +171,7 @@ class SaveFolderTest : public ::testing::TestWithParam<posix::Resolver> {
 
   PosixFileSystemOptions options() {
     PosixFileSystemOptions options;
+    options.report = [this](const std::string& line) { reports_.push_back(line); };
     options.resolver = GetParam();
     return options;
   }
@@ -180,6 +181,7 @@ class SaveFolderTest : public ::testing::TestWithParam<posix::Resolver> {
   test::TempDir dir_;
   const std::string saves_ = dir_.path() + "/saves";
   const std::string outside_ = dir_.path() + "/outside";
+  std::vector<std::string> reports_;
   PosixFileSystem files_{options()};
 };
 
@@ -233,6 +235,7 @@ TEST_P(SaveFolderTest, TheSaveFolderItselfMayLieBehindALink) {
   EXPECT_EQ(files.readFile(linked + "/a/slot/game"), "g");
   EXPECT_TRUE(files.deleteFile(linked + "/a/slot/game"));
   EXPECT_EQ(contentOf(save("players")), "p");
+  EXPECT_EQ(reports_, std::vector<std::string>{});
 }
 
 TEST_P(SaveFolderTest, LeftoversOfInterruptedSavesGoAtStartAndNothingElse) {
@@ -272,6 +275,44 @@ TEST_P(SaveFolderTest, ANameOnlyOurLeftoversHaveIsNotSaved) {
   EXPECT_THROW(files_.writeFile(save(".ztk-tmp-a1B2c3"), "x"), FileError);
   files_.writeFile(save(".ztk-tmp-a1B2c"), "x");
   EXPECT_EQ(contentOf(save(".ztk-tmp-a1B2c")), "x");
+}
+
+TEST_P(SaveFolderTest, EachFailedSaveOrDeletionIsReportedOnceWithTheNameAndTheReason) {
+  std::filesystem::create_directory(save("folder"));
+  put(save("kept"), "k");
+  struct Case {
+    std::function<void()> operation;
+    std::string line;  // empty: nothing to report
+  };
+  const auto write = [this](const std::string& name) {
+    return [this, name] { EXPECT_THROW(files_.writeFile(save(name), "x"), FileError) << name; };
+  };
+  const auto remove = [this](const std::string& name) {
+    return [this, name] { EXPECT_FALSE(files_.deleteFile(save(name))) << name; };
+  };
+  const std::vector<Case> cases = {
+      {write("link/x"), "cannot save \"link/x\": Too many levels of symbolic links"},
+      {write("folder"), "cannot save \"folder\": Is a directory"},
+      {write("two/levels"), "cannot save \"two/levels\": No such file or directory"},
+      {write(std::string(256, 'n')), "cannot save \"" + std::string(256, 'n') + "\": File name too long"},
+      {write("line\nbreak\x1b[2J\"\\/x"),
+       "cannot save \"line\\x0abreak\\x1b[2J\\\"\\\\/x\": No such file or directory"},
+      {remove("a/b/file-link"), "cannot delete \"a/b/file-link\": Too many levels of symbolic links"},
+      {remove("folder"), "cannot delete \"folder\": Is a directory"},
+      // Nothing there: the movie has what it asked for.
+      {remove("missing"), ""},
+      {remove("two/levels"), ""},
+      // Reads and folder creations are not saves; a failed folder creation
+      // shows in the write that follows it.
+      {[this] { EXPECT_FALSE(files_.createFolder(save("folder"))); }, ""},
+      {[this] { EXPECT_EQ(files_.readFile(save("missing")), std::nullopt); }, ""},
+  };
+  for (const Case& c : cases) {
+    reports_.clear();
+    c.operation();
+    EXPECT_EQ(reports_, c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+  }
+  EXPECT_EQ(contentOf(save("kept")), "k");
 }
 
 }  // namespace
