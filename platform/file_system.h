@@ -36,6 +36,12 @@ class FileSystem {
   virtual bool deleteFile(const std::string& path) = 0;
   // The file's bytes; nullopt when it is missing or cannot be read.
   virtual std::optional<std::string> readFile(const std::string& path) = 0;
+
+  // Names the save folder (absolute, ending in '/') at start. From then on
+  // nothing below it is reached through a symbolic link or the like, and
+  // whatever unfinished replacements an interrupted run left in it is cleared
+  // away. The folder itself may lie behind links, and need not exist yet.
+  virtual void openSaveFolder(const std::string& folder) = 0;
 };
 
 }  // namespace ztk

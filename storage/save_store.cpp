@@ -32,7 +32,9 @@ std::string folderPart(const std::string& path) { return path.substr(0, path.rfi
 }  // namespace
 
 SaveStore::SaveStore(FileSystem& files, std::string saveFolder)
-    : files_(files), saveFolder_(std::move(saveFolder)) {}
+    : files_(files), saveFolder_(std::move(saveFolder)) {
+  if (!saveFolder_.empty()) files_.openSaveFolder(saveFolder_);
+}
 
 std::optional<std::string> SaveStore::pathFor(std::string_view name) const {
   if (saveFolder_.empty()) return std::nullopt;

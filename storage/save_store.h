@@ -12,7 +12,8 @@ namespace ztk {
 class SaveStore {
  public:
   // `saveFolder` is absolute and ends in '/'; an empty folder means the shell
-  // could not name one, and then every write is refused.
+  // could not name one, and then every write is refused. The file system
+  // learns the folder here, once the shell has created it at start.
   SaveStore(FileSystem& files, std::string saveFolder);
 
   const std::string& saveFolder() const { return saveFolder_; }

@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "app/process.h"
 #include "platform/desktop/command_line.h"
@@ -71,7 +73,11 @@ int main(int argc, char** argv) {
   if (line.renderer) settings.renderer = *line.renderer;
 
   DesktopDesktop desktop(line.shellArguments, layout, settings);
-  ztk::PosixFileSystem files;
+  // The movie is never told that a save failed; whoever runs the game from a
+  // terminal is.
+  ztk::PosixFileSystemOptions fileOptions;
+  fileOptions.report = [](const std::string& line) { std::fprintf(stderr, "ztk: %s\n", line.c_str()); };
+  ztk::PosixFileSystem files(std::move(fileOptions));
   DesktopRegistry registry(layout);
   DesktopDisplayDevice display([&desktop] { return desktop.mainWindow(); });
   DesktopSpeech speech;

@@ -4,19 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
+#include "platform/posix/temp_files.h"
+#include "platform/posix/unique_fd.h"
+
 namespace ztk {
+
+using posix::UniqueFd;
 
 namespace {
 
-std::string errnoText(int error) { return std::generic_category().message(error); }
-
-[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
-  throw FileError(what + " " + path + ": " + errnoText(error));
+std::string errnoText(int error) {
+  return std::generic_category().message(error);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -31,126 +34,211 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// The temporary file beside the target. It is removed again unless it has
-// been renamed over the target, so a failure anywhere leaves no debris.
-class TempFile {
- public:
-  // Names are unique within this process; O_EXCL steps over leftovers of a
-  // crashed run that happened to have the same process id.
-  TempFile(const std::string& folder, const std::string& name, mode_t mode) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = folder + "/." + name + "." + std::to_string(::getpid()) + "." +
-              std::to_string(counter++) + ".tmp";
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd_ >= 0 || errno != EEXIST) break;
-    }
-    if (fd_ < 0) fail("cannot create a temporary file for", folder + "/" + name, errno);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!renamed_) ::unlink(path_.c_str());
-  }
-
-  int fd() const { return fd_; }
-  // Closes the file; false (errno set) when its bytes may not all be there.
-  bool close() {
-    const int fd = std::exchange(fd_, -1);
-    return ::close(fd) == 0;
-  }
-  bool renameTo(const std::string& target) {
-    renamed_ = ::rename(path_.c_str(), target.c_str()) == 0;
-    return renamed_;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  bool renamed_ = false;
-};
-
-void syncFolder(const std::string& folder) {
+void syncFolder(int folder) {
   // The rename has happened by now, so the new file is in place whatever
   // this reports; some file systems cannot sync a folder at all.
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
 }
 
-// The system reads a path only up to its first NUL: a name holding one
-// would quietly stand for another file, so no operation takes it.
-bool unrepresentable(const std::string& path) { return path.find('\0') != std::string::npos; }
+// The movie chooses the names: one holding a line break or an escape
+// sequence must still make exactly one harmless line.
+std::string quoted(std::string_view name) {
+  std::string out = "\"";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+bool isBelowOrAt(std::string_view path, std::string_view folder) {
+  return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+}
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(std::function<void()> beforeRename)
-    : beforeRename_(std::move(beforeRename)) {}
+// Where an operation lands: an open folder and a name in it. Below the save
+// folder (`strict`) the folder was reached without links, and nothing acts
+// through a link at the name either: a link there is no save file.
+struct PosixFileSystem::Place {
+  UniqueFd folder;
+  std::string name;
+  // The path ended in '/', so only a folder can stand there.
+  bool folderOnly = false;
+  bool strict = false;
+  int error = 0;
+
+  int statFlags() const { return strict ? AT_SYMLINK_NOFOLLOW : 0; }
+  // lstat or stat of the name, as `strict` says; false with errno set.
+  bool stat(struct stat& info) const {
+    return ::fstatat(folder.get(), name.c_str(), &info, statFlags()) == 0;
+  }
+};
+
+PosixFileSystem::PosixFileSystem(PosixFileSystemOptions options) : options_(std::move(options)) {}
+
+PosixFileSystem::Place PosixFileSystem::locate(const std::string& path) const {
+  Place place;
+  // The system reads a path only up to its first NUL: a name holding one
+  // would quietly stand for another file, so no operation takes it.
+  if (path.find('\0') != std::string::npos) {
+    place.error = EINVAL;
+    return place;
+  }
+  std::string_view trimmed = path;
+  while (trimmed.size() > 1 && trimmed.ends_with('/')) {
+    trimmed.remove_suffix(1);
+    place.folderOnly = true;
+  }
+  std::string_view parent = ".";
+  place.name = trimmed;
+  if (const std::size_t slash = trimmed.rfind('/'); slash != std::string_view::npos) {
+    parent = slash == 0 ? "/" : trimmed.substr(0, slash);
+    place.name = trimmed.substr(slash + 1);
+  }
+
+  if (!saveFolder_.empty() && isBelowOrAt(parent, saveFolder_)) {
+    place.strict = true;
+    if (place.name == "..") {
+      place.error = EXDEV;
+      return place;
+    }
+    // Links may lead to the save folder itself; from there on none counts.
+    const UniqueFd root(::open(saveFolder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (root) {
+      const std::string_view below = parent.substr(saveFolder_.size());
+      place.folder = posix::openFolderBeneath(root.get(), below, options_.resolver);
+    }
+  } else {
+    place.folder = UniqueFd(::open(std::string(parent).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  }
+  if (!place.folder) place.error = errno;
+  return place;
+}
+
+std::string PosixFileSystem::shownName(const std::string& path) const {
+  if (!saveFolder_.empty() && path.size() > saveFolder_.size() + 1 && isBelowOrAt(path, saveFolder_)) {
+    return quoted(std::string_view(path).substr(saveFolder_.size() + 1));
+  }
+  return quoted(path);
+}
+
+void PosixFileSystem::failSave(const std::string& path, int error) const {
+  const std::string line = "cannot save " + shownName(path) + ": " + errnoText(error);
+  if (options_.report) options_.report(line);
+  throw FileError(line);
+}
 
 bool PosixFileSystem::fileExists(const std::string& path) {
-  if (unrepresentable(path)) return false;
+  const Place place = locate(path);
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return place.folder && !place.folderOnly && place.stat(info) && S_ISREG(info.st_mode);
 }
 
 bool PosixFileSystem::folderExists(const std::string& path) {
-  if (unrepresentable(path)) return false;
+  const Place place = locate(path);
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return place.folder && place.stat(info) && S_ISDIR(info.st_mode);
 }
 
 bool PosixFileSystem::createFolder(const std::string& path) {
-  return !unrepresentable(path) && ::mkdir(path.c_str(), 0755) == 0;
+  // mkdirat never follows a link that stands at the name.
+  const Place place = locate(path);
+  return place.folder && ::mkdirat(place.folder.get(), place.name.c_str(), 0755) == 0;
 }
 
 void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {
-  if (unrepresentable(path)) fail("cannot write", path, EINVAL);
-  const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) fail("cannot write", path, EISDIR);
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const Place place = locate(path);
+  if (!place.folder) failSave(path, place.error);
+  if (place.folderOnly || place.name.empty() || place.name == "." || place.name == "..") {
+    failSave(path, EISDIR);
+  }
+  // The next start would sweep such a file away as debris of ours.
+  if (place.strict && posix::isTempName(place.name)) failSave(path, EINVAL);
 
   // A replaced file keeps its permissions; a new one gets the usual ones,
   // narrowed by the umask.
   mode_t mode = 0644;
+  bool replacing = false;
   struct stat old {};
-  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  if (replacing) mode = old.st_mode & 07777;
+  if (place.stat(old)) {
+    if (S_ISLNK(old.st_mode)) failSave(path, ELOOP);
+    // rename would refuse too, but only once the new bytes were written.
+    if (S_ISDIR(old.st_mode)) failSave(path, EISDIR);
+    replacing = S_ISREG(old.st_mode);
+    if (replacing) mode = old.st_mode & 07777;
+  }
 
-  TempFile temp(folder, name, mode);
-  if (replacing && ::fchmod(temp.fd(), mode) != 0) fail("cannot set the permissions of", path, errno);
-  if (!writeAll(temp.fd(), bytes)) fail("cannot write", path, errno);
-  if (::fsync(temp.fd()) != 0) fail("cannot flush", path, errno);
-  if (!temp.close()) fail("cannot write", path, errno);
-  if (beforeRename_) beforeRename_();
-  // rename refuses to put a file where a folder stands, so no check first.
-  if (!temp.renameTo(path)) fail("cannot replace", path, errno);
-  syncFolder(folder);
+  posix::TempFile temp(place.folder.get(), mode);
+  if (!temp.ok()) failSave(path, errno);
+  if (replacing && ::fchmod(temp.fd(), mode) != 0) failSave(path, errno);
+  if (!writeAll(temp.fd(), bytes)) failSave(path, errno);
+  if (::fsync(temp.fd()) != 0) failSave(path, errno);
+  if (options_.beforeRename) options_.beforeRename();
+  // The file stays open, and locked, until it has its name: a sweep by a
+  // second copy of the game starting now leaves it alone. Once fsync has
+  // succeeded, closing it can lose nothing.
+  if (!temp.renameTo(place.name)) failSave(path, errno);
+  syncFolder(place.folder.get());
 }
 
 bool PosixFileSystem::deleteFile(const std::string& path) {
-  // unlink never removes a folder.
-  return !unrepresentable(path) && ::unlink(path.c_str()) == 0;
+  const Place place = locate(path);
+  int error = place.error;
+  if (place.folder) {
+    struct stat info {};
+    if (place.folderOnly) {
+      error = EISDIR;
+    } else if (place.strict && place.stat(info) && S_ISLNK(info.st_mode)) {
+      error = ELOOP;
+    } else if (::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0) {
+      return true;  // unlinkat without AT_REMOVEDIR never removes a folder
+    } else {
+      error = errno;
+    }
+  }
+  // A deletion that finds nothing leaves what the movie asked for; any
+  // other failure is worth a line.
+  if (error != ENOENT && options_.report) {
+    options_.report("cannot delete " + shownName(path) + ": " + errnoText(error));
+  }
+  return false;
 }
 
 std::optional<std::string> PosixFileSystem::readFile(const std::string& path) {
-  if (unrepresentable(path)) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  const Place place = locate(path);
+  if (!place.folder || place.folderOnly) return std::nullopt;
+  // O_NONBLOCK: a pipe planted under the name must not hang the game.
+  const UniqueFd fd(::openat(place.folder.get(), place.name.c_str(),
+                             O_RDONLY | O_NONBLOCK | O_CLOEXEC | (place.strict ? O_NOFOLLOW : 0)));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   std::string bytes;
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ::close(fd);
-      if (got < 0) return std::nullopt;
-      return bytes;
-    }
+    if (got < 0) return std::nullopt;
+    if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
+}
+
+void PosixFileSystem::openSaveFolder(const std::string& folder) {
+  saveFolder_ = folder;
+  while (saveFolder_.size() > 1 && saveFolder_.ends_with('/')) saveFolder_.pop_back();
+  const UniqueFd root(::open(saveFolder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (root) posix::sweepTempFiles(root.get());
 }
 
 }  // namespace ztk

@@ -28,6 +28,9 @@ class SimFileSystem : public FileSystem {
   void writeFile(const std::string& path, std::string_view bytes) override;
   bool deleteFile(const std::string& path) override;
   std::optional<std::string> readFile(const std::string& path) override;
+  // The simulated disk has no links, and a write here cannot stop half-way,
+  // so there is nothing to keep out and nothing left to clear away.
+  void openSaveFolder(const std::string&) override {}
 
   // Setup for scenarios and tests. Both create the folders on the way and
   // throw std::invalid_argument for a path that cannot hold them.

@@ -1,6 +1,7 @@
 #include "storage/save_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <vector>
@@ -153,6 +154,25 @@ TEST(SaveStoreOnSimulatedDesktop, RefusedNamesNeverReachTheFileSystem) {
     store.deleteSaveFile(name);
   }
   EXPECT_EQ(port.out.str(), "");
+}
+
+TEST(SaveStoreOnPosix, ALinkInTheSaveFolderLeadsNowhere) {
+  // The store names its folder to the file system, which then keeps every
+  // save and deletion below it from passing through a link.
+  PosixPort port;
+  const std::string outside = port.root + "/outside";
+  const std::string folder = port.root + "/Quillmoor2/";
+  ASSERT_TRUE(port.files.createFolder(outside));
+  ASSERT_TRUE(port.files.createFolder(folder));
+  port.files.writeFile(outside + "/victim", "keep");
+  ASSERT_EQ(::symlink(outside.c_str(), (folder + "link").c_str()), 0);
+  SaveStore store(port.files, folder);
+
+  EXPECT_THROW(store.writeSaveFile("link/escaped", u"x"), FileError);
+  store.deleteSaveFile("link\\victim");
+
+  EXPECT_FALSE(port.files.fileExists(outside + "/escaped"));
+  EXPECT_EQ(port.files.readFile(outside + "/victim"), "keep");
 }
 
 }  // namespace
