@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_input.h"
-#include "platform/sim/sim_session.h"
+#include "entry/sim/session.h"
 #include "platform/sim/sim_window.h"
 #include "platform/text.h"
 

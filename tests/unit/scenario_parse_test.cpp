@@ -4,7 +4,7 @@
 #include <sstream>
 #include <variant>
 
-#include "platform/sim/scenario.h"
+#include "entry/sim/scenario.h"
 
 namespace ztk::sim {
 namespace {

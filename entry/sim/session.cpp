@@ -1,4 +1,5 @@
-#include "platform/sim/sim_session.h"
+// A run of the shell on the simulated desktop; see session.h.
+#include "entry/sim/session.h"
 
 #include <ostream>
 

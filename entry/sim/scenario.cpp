@@ -1,4 +1,4 @@
-#include "platform/sim/scenario.h"
+#include "entry/sim/scenario.h"
 
 #include <charconv>
 #include <map>

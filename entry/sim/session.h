@@ -1,4 +1,8 @@
-// One run of the program on the simulated desktop, driven by scenario steps.
+// One run of the shell on the simulated desktop: lays out the disk and the
+// desktop as the scenario's setup says, runs the process on the sim's ports,
+// and turns each scenario event into what the desktop would deliver. `state`
+// reads the main window's own flags, which is why the session, and not the
+// backend, composes the shell.
 #pragma once
 
 #include <cstdint>
