@@ -1,8 +1,8 @@
 // One run of the shell on the simulated desktop: lays out the disk and the
 // desktop as the scenario's setup says, runs the process on the sim's ports,
-// and turns each scenario event into what the desktop would deliver. `state`
-// reads the main window's own flags, which is why the session, and not the
-// backend, composes the shell.
+// and turns each scenario event into what the desktop would deliver. It is
+// ztk-sim's composition root, as main.cpp is the desktop program's, and the
+// only sim code that knows the shell: `state` reads the main window's flags.
 #pragma once
 
 #include <cstdint>

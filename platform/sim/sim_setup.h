@@ -1,6 +1,7 @@
 // The facts of the simulated desktop that a scenario or a test fixes before
-// start, and the fixed paths every run shares. Data only: each port takes the
-// part it serves.
+// start, and the fixed paths every run shares. Data only: SimPlatform hands
+// each port the facts it serves, and the runner lays out the disk (the movie
+// file, the application-data folders) from the rest.
 #pragma once
 
 #include <optional>
