@@ -26,7 +26,7 @@ run: build
 run-sim: deps
 	cmake --preset sim >/dev/null
 	cmake --build --preset sim -j $(JOBS) --target ztk-sim
-	build/sim/platform/sim/ztk-sim tests/scenarios/example.scn
+	build/sim/entry/sim/ztk-sim tests/scenarios/example.scn
 
 test: deps test-ci test-asan test-fuzz
 

@@ -1,3 +1,4 @@
+// How the simulated system splits a command line; see sim_command_line.h.
 #include "platform/sim/sim_command_line.h"
 
 namespace ztk::sim {

@@ -1,76 +1,41 @@
-// The simulated desktop: one primary screen, a taskbar, the foreground
-// window, modal boxes answered from a queue, hot keys, synthesised input, a
-// display adapter with a list of modes, the runtime registry, speech and the
-// application object, all on a virtual clock. Everything observable goes to
-// the transcript. Implements every port; see SimWindow for the main window.
+// Desktop port of the simulated desktop.
+//
+// Implements: the command line, split as the system splits it
+// (sim_command_line), and the fixed executable path; the primary screen of the
+// world, the DPI, the monitor count and a taskbar along the bottom edge; the
+// two application-data folders; opening an address, synthesised keys and
+// system-wide hot keys, as transcript lines; message boxes and the warning
+// dialog (sim_dialog); the application object: title, owner window style,
+// message filter; the main window (sim_window); the message loop, which takes
+// the scenario's events one by one; the process exit.
+// Does not implement: the state of keys (no key is ever held down), special
+// folders other than the two application-data folders, and queued messages
+// of its own: only the runner hands a message to the application's filter.
 #pragma once
 
-#include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/sim/sim_file_system.h"
-#include "platform/sim/transcript.h"
+#include "platform/sim/sim_setup.h"
+#include "platform/sim/sim_world.h"
 
 namespace ztk::sim {
 
-class SimWindow;
+// Thrown out of the message loop when the scenario has no events left while
+// the program still runs; not an error of the program, so no std::exception.
+struct ScenarioEnd {};
 
-enum class Foreground { Main, Box, Other };
-enum class Focus { None, Main, Flash };
-enum class Answer { Ok, Cancel, Yes, No, Close, Link };
-
-struct TaskbarSetup {
-  int height = 40;
-  bool onTop = true;
-  bool autoHide = false;
-};
-
-struct RuntimeSetup {
-  enum class Kind { Installed, None, NoVersion, LongPath };
-  Kind kind = Kind::Installed;
-  FileVersion version{11, 1, 102, 55};
-};
-
-// Everything a scenario sets before start.
-struct DesktopSetup {
-  Size screen{1920, 1080};
-  std::optional<int> dpi = 96;
-  int monitors = 1;
-  std::optional<TaskbarSetup> taskbar = TaskbarSetup{};
-  std::string commandLine;  // after the program name, as typed
-  bool moviePresent = true;
-  RuntimeSetup runtime;
-  std::optional<std::vector<DisplayMode>> modes;  // default: the screen's and 1024x768, at 32
-  bool speech = true;
-  std::optional<std::string> appData = std::string("C:/Users/player/AppData/Roaming");
-};
-
-inline constexpr const char* kExecutablePath = "C:/Games/Quillmoor2/ztk.exe";
-inline constexpr const char* kCommonAppData = "C:/ProgramData";
-
-const char* answerName(Answer answer);
-
-class SimDesktop : public Desktop,
-                   public DisplayDevice,
-                   public Speech,
-                   public RuntimeRegistry {
+class SimDesktop : public Desktop {
  public:
-  SimDesktop(Transcript& transcript, SimFileSystem& files, DesktopSetup setup);
-  ~SimDesktop() override;
+  SimDesktop(SimWorld& world, DesktopSetup setup) : world_(world), setup_(std::move(setup)) {}
 
-  Platform platform() { return Platform{*this, files_, *this, *this, *this}; }
-
-  // --- Desktop
   std::vector<std::string> arguments() override;
   std::string executablePath() override { return kExecutablePath; }
-  Size screenSize() override { return screen_; }
+  Size screenSize() override { return world_.screen(); }
   std::optional<int> screenDpi() override { return setup_.dpi; }
   int monitorCount() override { return setup_.monitors; }
   std::optional<Rect> taskbarRect() override;
@@ -95,89 +60,22 @@ class SimDesktop : public Desktop,
   void quitMessageLoop() override { quit_ = true; }
   [[noreturn]] void exitProcess(int code) override;
 
-  // --- DisplayDevice
-  void setCooperativeLevel(unsigned flags) override;
-  bool setDisplayMode(const DisplayMode& mode) override;
-  std::vector<DisplayMode> enumDisplayModes() override;
-  void release() override;
-
-  // --- Speech
-  std::unique_ptr<Voice> createVoice() override;
-
-  // --- RuntimeRegistry
-  bool createFlashInstance() override;
-  std::optional<std::string> flashServerPath(std::size_t capacity) override;
-  std::optional<FileVersion> fileVersion(const std::string& path) override;
-  std::unique_ptr<Browser> createBrowser() override;
-  bool findWindowOfClass(const std::string& className) override;
-  void bringWindowOfClassToFront(const std::string& className) override;
-
-  // --- The world, for the main window and the scenario runner.
-  Transcript& transcript() { return transcript_; }
-  Foreground foreground() const { return foreground_; }
-  // Changes the foreground; the main window hears of it when it gains or
-  // loses it.
-  void setForeground(Foreground foreground);
-  Focus focus() const { return focus_; }
-  void setFocus(Focus focus) { focus_ = focus; }
-  SimWindow* mainWindow() { return window_; }
-  void forgetMainWindow(SimWindow* window);
-  void dropHotKeysOf(HotKeyTarget& target);
-
-  void queueAnswer(Answer answer) { answers_.push_back(answer); }
-  // The next queued answer, or nullopt when the box takes its first button.
-  std::optional<Answer> takeAnswer();
-
-  // The primary screen's size changes (display settings changed).
-  void changeScreen(Size size);
-  DisplayMode currentMode() const { return mode_; }
-  bool exclusive() const { return exclusive_; }
+  // --- For the runner and the tests.
   bool ownerToolWindow() const { return ownerToolWindow_; }
   // Hands a queued message to the application's filter; true when handled.
   bool filterMessage(unsigned message, unsigned wParam);
-  // A system-wide hot key pressed; false when no registration holds it.
-  bool pressHotKey(unsigned modifiers, unsigned vk);
-
-  // The virtual clock.
-  std::uint64_t now() const { return now_; }
-  void advance(std::uint64_t ms);
-
   // The message loop asks this for the next scenario event; false when the
   // scenario has none left.
   void setEventSource(std::function<bool()> next) { nextEvent_ = std::move(next); }
 
  private:
-  struct HotKey {
-    HotKeyTarget* target;
-    int id;
-    unsigned modifiers;
-    unsigned vk;
-  };
-
-  Transcript& transcript_;
-  SimFileSystem& files_;
+  SimWorld& world_;
   DesktopSetup setup_;
-  Size screen_;
-  DisplayMode desktopMode_;
-  DisplayMode mode_;
-  std::vector<DisplayMode> modes_;
-  bool exclusive_ = false;
-  Foreground foreground_ = Foreground::Other;
-  Focus focus_ = Focus::None;
-  SimWindow* window_ = nullptr;
-  std::deque<Answer> answers_;
-  std::vector<HotKey> hotKeys_;
   std::string title_;
   bool ownerToolWindow_ = false;
-  bool browserWindow_ = false;
   std::function<bool(unsigned, unsigned)> messageFilter_;
   std::function<bool()> nextEvent_;
   bool quit_ = false;
-  std::uint64_t now_ = 0;
 };
-
-// Thrown out of the message loop when the scenario has no events left while
-// the program still runs; not an error of the program, so no std::exception.
-struct ScenarioEnd {};
 
 }  // namespace ztk::sim

@@ -1,3 +1,5 @@
+// The in-memory file system of the simulated desktop; sim_file_system.h says
+// what it does.
 #include "platform/sim/sim_file_system.h"
 
 #include <stdexcept>

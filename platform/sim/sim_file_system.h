@@ -1,7 +1,11 @@
 // The simulated desktop's file system: in memory, Windows-like paths
 // ("C:/Users/player"), names compared without regard to ASCII letter case,
 // '/' and '\' both separating levels. Writes, deletions and folder creations
-// go to the transcript; reads and the setup helpers print nothing.
+// go to the transcript; reads and the setup helpers print nothing. A path
+// that is not writable (setWritable) refuses changes, as a read-only folder
+// does.
+// Does not implement: drives other than C:, links, attributes and times, and
+// limits on the length of a path or the size of a file.
 #pragma once
 
 #include <map>

@@ -1,64 +1,19 @@
+// The main window of the simulated desktop; sim_window.h lists what it
+// implements and what it leaves out.
 #include "platform/sim/sim_window.h"
 
 #include <algorithm>
 
-#include "platform/sim/sim_desktop.h"
-#include "platform/text.h"
 #include "platform/win_constants.h"
 
 namespace ztk::sim {
 
-namespace {
-const char* mouseAction(unsigned message) {
-  using namespace win;
-  switch (message) {
-    case WM_MOUSEMOVE: return "move";
-    case WM_LBUTTONDOWN: return "ldown";
-    case WM_LBUTTONUP: return "lup";
-    case WM_LBUTTONDBLCLK: return "ldbl";
-    case WM_RBUTTONDOWN: return "rdown";
-    case WM_RBUTTONUP: return "rup";
-    case WM_RBUTTONDBLCLK: return "rdbl";
-    case WM_MBUTTONDOWN: return "mdown";
-    case WM_MBUTTONUP: return "mup";
-    case WM_MOUSEWHEEL: return "wheel";
-    default: return nullptr;
-  }
-}
-}  // namespace
-
-std::u16string SimFlash::callFunction(const std::u16string& request) {
-  desktop_.transcript().line("movie " + Transcript::quote(utf16ToUtf8(request)));
-  if (!alive_ || movie_.empty()) throw FlashError("no movie is loaded");
-  return {};
-}
-
-void SimFlash::deliver(const InputMessage& message) {
-  if (!alive_) return;
-  using namespace win;
-  const unsigned m = message.message;
-  if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) {
-    const bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
-    desktop_.transcript().line(std::string("player key ") + (down ? "down " : "up ") +
-                               std::to_string(message.wParam));
-  } else if (const char* action = mouseAction(m)) {
-    desktop_.transcript().line(std::string("player mouse ") + action + " " + std::to_string(message.x) +
-                               " " + std::to_string(message.y));
-  }
-}
-
-void SimFlash::destroy() {
-  if (!alive_) return;
-  alive_ = false;
-  if (desktop_.focus() == Focus::Flash) desktop_.setFocus(Focus::Main);
-}
-
-SimWindow::SimWindow(SimDesktop& desktop, WindowEvents& events, FlashPlayerEvents& flashEvents)
-    : desktop_(desktop), events_(events), flashEvents_(flashEvents), flash_(desktop) {}
+SimWindow::SimWindow(SimWorld& world, WindowEvents& events, FlashPlayerEvents& flashEvents)
+    : world_(world), events_(events), flashEvents_(flashEvents), flash_(world) {}
 
 SimWindow::~SimWindow() {
-  desktop_.dropHotKeysOf(events_);
-  desktop_.forgetMainWindow(this);
+  world_.dropHotKeysOf(events_);
+  world_.forgetMainWindow(this);
 }
 
 Size SimWindow::frame() const { return border_ == BorderStyle::Single ? Size{6, 32} : Size{0, 0}; }
@@ -88,7 +43,7 @@ void SimWindow::setTopmost(bool topmost) {
 }
 
 void SimWindow::centreOnScreen() {
-  const Size screen = desktop_.screenSize();
+  const Size screen = world_.screen();
   const Size outer = outerSize();
   position_ = {(screen.width - outer.width) / 2, (screen.height - outer.height) / 2};
 }
@@ -96,10 +51,10 @@ void SimWindow::centreOnScreen() {
 void SimWindow::setState(WindowState state) {
   const WindowState old = state_;
   state_ = state;
-  if (state == WindowState::Minimized && desktop_.foreground() == Foreground::Main) {
-    desktop_.setForeground(Foreground::Other);
+  if (state == WindowState::Minimized && world_.foreground() == Foreground::Main) {
+    world_.setForeground(Foreground::Other);
   } else if (old == WindowState::Minimized && state != WindowState::Minimized && visible_) {
-    desktop_.setForeground(Foreground::Main);
+    world_.setForeground(Foreground::Main);
   }
 }
 
@@ -108,12 +63,12 @@ void SimWindow::show() {
   visible_ = true;
   events_.onShow();
   onTop_ = true;
-  desktop_.setForeground(Foreground::Main);
+  world_.setForeground(Foreground::Main);
 }
 
 void SimWindow::hide() {
   visible_ = false;
-  if (desktop_.foreground() == Foreground::Main) desktop_.setForeground(Foreground::Other);
+  if (world_.foreground() == Foreground::Main) world_.setForeground(Foreground::Other);
 }
 
 void SimWindow::destroy() {
@@ -122,20 +77,20 @@ void SimWindow::destroy() {
   alive_ = false;
   timers_.clear();
   flash_.destroy();
-  desktop_.dropHotKeysOf(events_);
+  world_.dropHotKeysOf(events_);
 }
 
-bool SimWindow::isForeground() const { return desktop_.foreground() == Foreground::Main; }
+bool SimWindow::isForeground() const { return world_.foreground() == Foreground::Main; }
 
 void SimWindow::setFocus() {
   // The window hands the focus on to its active control, the Flash control.
-  if (desktop_.foreground() != Foreground::Main) return;
-  desktop_.setFocus(flash_.alive() ? Focus::Flash : Focus::Main);
+  if (world_.foreground() != Foreground::Main) return;
+  world_.setFocus(flash_.alive() ? Focus::Flash : Focus::Main);
 }
 
 void SimWindow::bringApplicationToFront() {
   onTop_ = true;
-  if (visible_ && state_ != WindowState::Minimized) desktop_.setForeground(Foreground::Main);
+  if (visible_ && state_ != WindowState::Minimized) world_.setForeground(Foreground::Main);
 }
 
 void SimWindow::restoreApplication() {
@@ -148,7 +103,7 @@ void SimWindow::defaultSysCommand(unsigned command) {
     case win::SC_MINIMIZE: setState(WindowState::Minimized); break;
     case win::SC_RESTORE: setState(WindowState::Normal); break;
     case win::SC_CLOSE: events_.onCloseRequest(); break;
-    case win::SC_SCREENSAVE: desktop_.transcript().line("screensaver start"); break;
+    case win::SC_SCREENSAVE: world_.transcript().line("screensaver start"); break;
     default: break;
   }
 }
@@ -168,7 +123,7 @@ void SimWindow::setPlacement(const WindowPlacement& placement) {
 
 void SimWindow::startTimer(int id, unsigned intervalMs, std::string_view name) {
   if (!alive_ || timerRunning(id)) return;
-  timers_.push_back({id, std::string(name), intervalMs, desktop_.now() + intervalMs});
+  timers_.push_back({id, std::string(name), intervalMs, world_.now() + intervalMs});
 }
 
 void SimWindow::stopTimer(int id) {
@@ -201,11 +156,11 @@ std::vector<std::string> SimWindow::runningTimerNames() const {
 }
 
 void SimWindow::appendTrace(const std::string& line) {
-  desktop_.transcript().line("trace " + Transcript::quote(line));
+  world_.transcript().line("trace " + Transcript::quote(line));
 }
 
 void SimWindow::setPanelCaption(const std::string& text) {
-  desktop_.transcript().line("panel " + Transcript::quote(text));
+  world_.transcript().line("panel " + Transcript::quote(text));
 }
 
 }  // namespace ztk::sim

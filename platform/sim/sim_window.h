@@ -1,59 +1,36 @@
-// The simulated main window and its Flash control. Borders are 3 pixels on
-// the left, right and bottom and 29 on top; nothing is ever clamped to the
-// screen. The player prints what reaches it and takes invoke messages only
-// once a movie is loaded.
+// The main window of the simulated desktop; its Flash control is
+// sim_flash_player.
+//
+// Implements: caption, border and style, the topmost band and the top or
+// bottom of the z-order; position and client size, with a frame of 3 pixels
+// on the left, right and bottom and 29 on top when the border is single, never
+// clamped to the screen; the window state, showing and hiding, and what they
+// do to the world's foreground and focus; centring on the screen; the default
+// handling of minimise, restore, close and the screen saver; the saved
+// placement; timers on the world's virtual clock, ticking in the order they
+// were started; the hidden trace list and panel, as transcript lines.
+// Does not implement: painting (repaint does nothing), the maximised size, and
+// any child control other than the Flash control.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/sim/sim_flash_player.h"
+#include "platform/sim/sim_world.h"
 #include "platform/window.h"
 
 namespace ztk::sim {
 
-class SimDesktop;
-class SimWindow;
-
-// The Flash control: prints what reaches the player.
-class SimFlash : public FlashPlayer {
- public:
-  SimFlash(SimDesktop& desktop) : desktop_(desktop) {}
-
-  void setMovie(const std::string& path) override { movie_ = path; }
-  void setScaleMode(int mode) override { scale_ = mode; }
-  // Takes the message only once a movie is loaded.
-  std::u16string callFunction(const std::u16string& request) override;
-  void deliver(const InputMessage& message) override;
-  Rect bounds() const override { return bounds_; }
-  void setBounds(const Rect& bounds) override { bounds_ = bounds; }
-  void destroy() override;
-  bool alive() const override { return alive_; }
-
-  const std::string& movie() const { return movie_; }
-  std::optional<int> scale() const { return scale_; }
-
- private:
-  SimDesktop& desktop_;
-  bool alive_ = true;
-  std::string movie_;
-  std::optional<int> scale_;
-  Rect bounds_{0, 0, 775, 562};
-};
-
 class SimWindow : public Window {
  public:
-  SimWindow(SimDesktop& desktop, WindowEvents& events, FlashPlayerEvents& flashEvents);
+  SimWindow(SimWorld& world, WindowEvents& events, FlashPlayerEvents& flashEvents);
   ~SimWindow() override;
 
-  WindowEvents& events() { return events_; }
-  FlashPlayerEvents& flashEvents() { return flashEvents_; }
-  bool alive() const { return alive_; }
-  SimFlash& flash() { return flash_; }
-
-  // --- Window
   std::string caption() const override { return caption_; }
   void setCaption(const std::string& caption) override { caption_ = caption; }
   BorderStyle border() const override { return border_; }
@@ -92,7 +69,11 @@ class SimWindow : public Window {
   void setPanelCaption(const std::string& text) override;
   FlashPlayer& flashPlayer() override { return flash_; }
 
-  // --- For the runner.
+  // --- For the world, the runner and the tests.
+  WindowEvents& events() { return events_; }
+  FlashPlayerEvents& flashEvents() { return flashEvents_; }
+  bool alive() const { return alive_; }
+  SimFlashPlayer& flash() { return flash_; }
   // The earliest due tick at or before `until`: its time and timer id.
   std::optional<std::pair<std::uint64_t, int>> nextTick(std::uint64_t until) const;
   // Marks the tick done; the timer's next one is one interval later.
@@ -110,7 +91,7 @@ class SimWindow : public Window {
   };
   Size frame() const;
 
-  SimDesktop& desktop_;
+  SimWorld& world_;
   WindowEvents& events_;
   FlashPlayerEvents& flashEvents_;
   bool alive_ = true;
@@ -124,7 +105,7 @@ class SimWindow : public Window {
   Size client_{775, 562};
   WindowState state_ = WindowState::Normal;
   std::vector<Timer> timers_;  // in the order they were started
-  SimFlash flash_;
+  SimFlashPlayer flash_;
 };
 
 }  // namespace ztk::sim

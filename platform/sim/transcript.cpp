@@ -1,3 +1,4 @@
+// The transcript of a simulated run; see transcript.h.
 #include "platform/sim/transcript.h"
 
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_input.h"
-#include "platform/sim/sim_session.h"
+#include "entry/sim/session.h"
 #include "platform/sim/sim_window.h"
 #include "platform/text.h"
 
@@ -87,7 +87,7 @@ void run(const std::vector<std::string_view>& requests, bool utf16) {
     if (step >= steps) return false;
     const std::size_t i = step++;
     if (i < requests.size()) {
-      ztk::sim::SimWindow* window = session.desktop().mainWindow();
+      ztk::sim::SimWindow* window = session.world().mainWindow();
       if (window && window->flash().alive()) {
         window->flashEvents().onFlashCall(utf16 ? ztk::fuzz::asUtf16Units(requests[i])
                                                 : ztk::utf8ToUtf16(requests[i]));

@@ -8,7 +8,7 @@
 #include "display/dx_draw.h"
 #include "display/timers.h"
 #include "host/frm_main.h"
-#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_platform.h"
 #include "platform/win_constants.h"
 
 namespace ztk {
@@ -103,11 +103,11 @@ TEST(FullScreenSwitch, ADeviceErrorMarksTheCaptionAndStillStylesTheWindow) {
   files.addFolder("C:/Users/player/AppData/Roaming");
   sim::DesktopSetup setup;
   setup.screen = {1024, 768};
-  sim::SimDesktop desktop(transcript, files, setup);
+  sim::SimPlatform sim(transcript, files, setup);
   RecordingDevice device;
   device.fail = true;
-  Platform platform{desktop, files, desktop, device, desktop};
-  const StartupSettings settings = loadStartupSettings(desktop, files);
+  Platform platform{sim.desktop(), files, sim.registry(), device, sim.speech()};
+  const StartupSettings settings = loadStartupSettings(sim.desktop(), files);
   TfrmMain frm(platform, settings);
   frm.create();
   frm.window().show();

@@ -6,7 +6,7 @@
 
 #include "host/app_hot_key.h"
 #include "host/shockwave_flash.h"
-#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_platform.h"
 #include "platform/win_constants.h"
 
 namespace ztk {
@@ -93,7 +93,8 @@ struct HotKeyFixture {
   std::ostringstream out;
   sim::Transcript transcript{out};
   sim::SimFileSystem files{transcript};
-  sim::SimDesktop desktop{transcript, files, {}};
+  sim::SimPlatform sim{transcript, files, {}};
+  sim::SimDesktop& desktop = sim.desktop();
   std::string take() {
     std::string s = out.str();
     out.str("");
@@ -113,7 +114,7 @@ TEST(AppHotKey, RegistersWhileEnabledWithAKeyAndRaisesItsEvent) {
     EXPECT_EQ(f.take(), "hotkey register 0 3 75 ok\n");
     hotKey.setKey(TAppHotKey::kCtrl | TAppHotKey::kAlt | 'K');
     EXPECT_EQ(f.take(), "");
-    EXPECT_TRUE(f.desktop.pressHotKey(3, 'K'));
+    EXPECT_TRUE(f.sim.world().pressHotKey(3, 'K'));
     EXPECT_EQ(raised, 1);
 
     hotKey.setEnabled(false);
@@ -135,7 +136,7 @@ TEST(AppHotKey, AKeyHeldElsewhereStaysUnregisteredAndSilent) {
   EXPECT_FALSE(second.registered());
   second.loaded();
   EXPECT_FALSE(second.registered());
-  EXPECT_TRUE(f.desktop.pressHotKey(0, 'Q'));
+  EXPECT_TRUE(f.sim.world().pressHotKey(0, 'Q'));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "settings/startup_settings.h"
 #include "host/frm_main.h"
-#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_platform.h"
 
 namespace ztk {
 namespace {
@@ -15,8 +15,9 @@ TEST(MainWindow, KeepsTheApplicationsOwnerWindowOffTheTaskbarWhileItExists) {
   sim::Transcript transcript{out};
   sim::SimFileSystem files{transcript};
   files.addFolder("C:/Users/player/AppData/Roaming");
-  sim::SimDesktop desktop(transcript, files, {});
-  Platform platform = desktop.platform();
+  sim::SimPlatform sim(transcript, files, {});
+  sim::SimDesktop& desktop = sim.desktop();
+  Platform platform = sim.platform();
   const StartupSettings settings = loadStartupSettings(desktop, files);
   EXPECT_FALSE(desktop.ownerToolWindow());
   {

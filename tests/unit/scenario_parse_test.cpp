@@ -4,7 +4,7 @@
 #include <sstream>
 #include <variant>
 
-#include "platform/sim/scenario.h"
+#include "entry/sim/scenario.h"
 
 namespace ztk::sim {
 namespace {
@@ -27,10 +27,17 @@ TEST(ScenarioParsing, MalformedLinesAreReportedWithTheirNumber) {
       {"config \"a\\q\"", 1, "unknown escape \\q"},
       {"config \"\\x4\"", 1, "\\x needs two hexadecimal digits"},
       {"answer maybe", 1, "unknown answer: maybe"},
+      {"taskbar none ontop", 1, "wrong number of words for taskbar"},
       {"wait 10", 1, "wait is an event and needs start before it"},
+      // A directive out of its place is read in full before it is refused.
+      {"wait", 1, "wrong number of words for wait"},
+      {"start\nsave a", 2, "wrong number of words for save"},
+      {"start start", 1, "wrong number of words for start"},
       {"start\nstart", 2, "start given twice"},
       {"start\nmovie absent", 2, "movie belongs before start"},
       {"start\nkey up 27 repeat", 2, "unexpected word: repeat"},
+      {"start\nforeground box", 2, "foreground is main or other"},
+      {"start\nclose x", 2, "wrong number of words for close"},
       {"start\nmouse click 1 2", 2, "unknown mouse action: click"},
       {"start\nfrobnicate", 2, "unknown directive: frobnicate"},
   };
@@ -61,6 +68,16 @@ TEST(ScenarioParsing, QuotedWordsEscapesAndNumbersInEveryForm) {
   // The echo is the directive as written, without surrounding blanks.
   EXPECT_EQ(scenario.steps[1].text, "screen 0x400 768");
   EXPECT_EQ(scenario.steps[3].kind, Step::Kind::Event);
+}
+
+TEST(ScenarioParsing, AWordOfBothPartsIsSetupBeforeStartAndAnEventAfter) {
+  const auto parsed = parseScenario("screen 800 600\nanswer no\nstart\nscreen 800 600\nanswer no\n");
+  ASSERT_TRUE(std::holds_alternative<Scenario>(parsed));
+  const std::vector<Step>& steps = std::get<Scenario>(parsed).steps;
+  const Step::Kind kinds[] = {Step::Kind::Setup, Step::Kind::Setup, Step::Kind::Start, Step::Kind::Event,
+                              Step::Kind::Event};
+  ASSERT_EQ(steps.size(), std::size(kinds));
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].kind, kinds[i]) << steps[i].text;
 }
 
 TEST(ScenarioParsing, NothingRunsWithoutStart) {

@@ -8,7 +8,7 @@
 #include "app/flash_runtime_check.h"
 #include "settings/startup_settings.h"
 #include "platform/sim/sim_command_line.h"
-#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_platform.h"
 
 namespace ztk {
 namespace {
@@ -34,14 +34,15 @@ struct SettingsFixture {
     if (config) files.addFile("C:/Games/Quillmoor2/CONFIG/application.ini", *config);
     sim::DesktopSetup setup;
     setup.commandLine = std::move(commandLine);
-    desktop = std::make_unique<sim::SimDesktop>(transcript, files, setup);
+    sim = std::make_unique<sim::SimPlatform>(transcript, files, setup);
   }
-  StartupSettings load() { return loadStartupSettings(*desktop, files); }
+  sim::SimDesktop& desktop() { return sim->desktop(); }
+  StartupSettings load() { return loadStartupSettings(desktop(), files); }
 
   std::ostringstream out;
   sim::Transcript transcript{out};
   sim::SimFileSystem files{transcript};
-  std::unique_ptr<sim::SimDesktop> desktop;
+  std::unique_ptr<sim::SimPlatform> sim;
 };
 
 TEST(StartupSettings, SwitchesCountOnlyInTheirPositionsAndExactSpelling) {
@@ -95,17 +96,17 @@ TEST(StartupSettings, ConfigurationChoosesFolderAndSharing) {
 
 TEST(StartupSettings, SaveFolderFollowsSharingAndAFolderThatCannotBeNamed) {
   SettingsFixture perUser("", std::string("SaveDir=Foo"));
-  EXPECT_EQ(saveFolderFor(perUser.load(), *perUser.desktop), "C:/Users/player/AppData/Roaming/QRB/Foo/");
+  EXPECT_EQ(saveFolderFor(perUser.load(), perUser.desktop()), "C:/Users/player/AppData/Roaming/QRB/Foo/");
   SettingsFixture shared("", std::string("sharedDir=1"));
-  EXPECT_EQ(saveFolderFor(shared.load(), *shared.desktop), "C:/ProgramData/QRB/Quillmoor2/");
+  EXPECT_EQ(saveFolderFor(shared.load(), shared.desktop()), "C:/ProgramData/QRB/Quillmoor2/");
 
   std::ostringstream out;
   sim::Transcript transcript{out};
   sim::SimFileSystem files{transcript};
   sim::DesktopSetup setup;
   setup.appData.reset();
-  sim::SimDesktop desktop(transcript, files, setup);
-  EXPECT_EQ(saveFolderFor(loadStartupSettings(desktop, files), desktop), "");
+  sim::SimPlatform sim(transcript, files, setup);
+  EXPECT_EQ(saveFolderFor(loadStartupSettings(sim.desktop(), files), sim.desktop()), "");
 }
 
 TEST(ConfigFile, LinesAndValues) {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/sim/sim_session.h"
+#include "entry/sim/session.h"
 
 namespace ztk::sim {
 

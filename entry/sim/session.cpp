@@ -1,4 +1,5 @@
-#include "platform/sim/sim_session.h"
+// A run of the shell on the simulated desktop; see session.h.
+#include "entry/sim/session.h"
 
 #include <ostream>
 
@@ -46,19 +47,19 @@ void SimSession::start(const SessionSetup& setup, std::function<bool()> nextEven
   if (setup.desktop.appData) files_.addFolder(*setup.desktop.appData);
   files_.addFolder(kCommonAppData);
 
-  desktop_ = std::make_unique<SimDesktop>(transcript_, files_, setup.desktop);
+  sim_ = std::make_unique<SimPlatform>(transcript_, files_, setup.desktop);
+  SimDesktop& desktop = sim_->desktop();
   if (!setup.saves.empty()) {
     // Save files lie in the folder the program itself will choose.
-    const std::string folder =
-        saveFolderFor(loadStartupSettings(*desktop_, files_), *desktop_);
+    const std::string folder = saveFolderFor(loadStartupSettings(desktop, files_), desktop);
     if (!folder.empty()) {
       for (const auto& [path, bytes] : setup.saves) files_.addFile(folder + path, bytes);
     }
   }
-  for (Answer a : setup.answers) desktop_->queueAnswer(a);
-  desktop_->setEventSource(std::move(nextEvent));
+  for (Answer a : setup.answers) world().queueAnswer(a);
+  desktop.setEventSource(std::move(nextEvent));
 
-  Platform platform = desktop_->platform();
+  Platform platform = sim_->platform();
   try {
     const int code = runProcess(platform, [this](const TfrmMain* frm) { frmMain_ = frm; });
     transcript_.mute(false);
@@ -75,35 +76,35 @@ void SimSession::call(const std::string& function, const std::string& text) {
 }
 
 void SimSession::request(const std::string& text) {
-  SimWindow* window = desktop_->mainWindow();
+  SimWindow* window = world().mainWindow();
   if (!window || !window->flash().alive()) return;
   window->flashEvents().onFlashCall(utf8ToUtf16(text));
 }
 
 void SimSession::movieUnplayable() {
-  SimWindow* window = desktop_->mainWindow();
+  SimWindow* window = world().mainWindow();
   if (window && window->flash().alive()) window->flashEvents().onMovieUnplayable();
 }
 
 void SimSession::close() {
-  if (SimWindow* window = desktop_->mainWindow()) window->events().onCloseRequest();
+  if (SimWindow* window = world().mainWindow()) window->events().onCloseRequest();
 }
 
 void SimSession::foreground(bool main) {
-  SimWindow* window = desktop_->mainWindow();
+  SimWindow* window = world().mainWindow();
   if (main && window && window->alive()) {
-    desktop_->setForeground(Foreground::Main);
+    world().setForeground(Foreground::Main);
   } else if (!main) {
-    desktop_->setForeground(Foreground::Other);
+    world().setForeground(Foreground::Other);
   }
 }
 
 void SimSession::sysCommand(unsigned command) {
-  if (SimWindow* window = desktop_->mainWindow()) window->events().onSysCommand(command);
+  if (SimWindow* window = world().mainWindow()) window->events().onSysCommand(command);
 }
 
 void SimSession::sendKey(const InputMessage& message) {
-  SimWindow* window = desktop_->mainWindow();
+  SimWindow* window = world().mainWindow();
   if (!window || !window->alive()) return;
   if (window->flash().alive()) {
     window->flashEvents().onPlayerInput(message);
@@ -124,26 +125,26 @@ void SimSession::key(bool down, unsigned vk, unsigned modifiers, bool repeat) {
 }
 
 void SimSession::mouse(unsigned message, int x, int y, unsigned keyFlags) {
-  SimWindow* window = desktop_->mainWindow();
+  SimWindow* window = world().mainWindow();
   if (!window || !window->flash().alive()) return;
   window->flashEvents().onPlayerInput({message, keyFlags, x, y, 0, false});
 }
 
 void SimSession::windowRightButton() {
-  if (SimWindow* window = desktop_->mainWindow()) window->events().onRightButtonDown();
+  if (SimWindow* window = world().mainWindow()) window->events().onRightButtonDown();
 }
 
 void SimSession::appsKey(unsigned modifiers) {
-  if (!desktop_->pressHotKey(modifiers, win::VK_APPS) && desktop_->foreground() == Foreground::Main) {
+  if (!world().pressHotKey(modifiers, win::VK_APPS) && world().foreground() == Foreground::Main) {
     key(true, win::VK_APPS, modifiers, false);
   }
   // The release is never part of a hot key.
-  if (desktop_->foreground() == Foreground::Main) key(false, win::VK_APPS, modifiers, false);
+  if (world().foreground() == Foreground::Main) key(false, win::VK_APPS, modifiers, false);
 }
 
 void SimSession::screensaver() {
-  if (desktop_->filterMessage(win::WM_SYSCOMMAND, win::SC_SCREENSAVE)) return;
-  if (SimWindow* window = desktop_->mainWindow()) {
+  if (sim_->desktop().filterMessage(win::WM_SYSCOMMAND, win::SC_SCREENSAVE)) return;
+  if (SimWindow* window = world().mainWindow()) {
     window->events().onSysCommand(win::SC_SCREENSAVE);
   } else {
     transcript_.line("screensaver start");
@@ -151,14 +152,14 @@ void SimSession::screensaver() {
 }
 
 void SimSession::printState() {
-  SimWindow* window = desktop_->mainWindow();
+  SimWindow* window = world().mainWindow();
   const char* states[] = {"normal", "minimized", "maximized"};
   if (window) {
     const Point p = window->position();
     const Size c = window->clientSize();
     transcript_.line(std::string("state window visible=") + yesNo(window->visible()) +
                      " caption=" + Transcript::quote(window->caption()) +
-                     " title=" + Transcript::quote(desktop_->applicationTitle()) +
+                     " title=" + Transcript::quote(sim_->desktop().applicationTitle()) +
                      " border=" + (window->border() == BorderStyle::Single ? "single" : "none") +
                      " style=" + (window->formStyle() == FormStyle::StayOnTop ? "stay-on-top" : "normal") +
                      " band=" + (window->topmost() ? "topmost" : "normal") +
@@ -173,13 +174,14 @@ void SimSession::printState() {
   }
   const char* foregrounds[] = {"main", "box", "other"};
   const char* focuses[] = {"none", "main", "flash"};
-  const Size screen = desktop_->screenSize();
-  const DisplayMode mode = desktop_->currentMode();
+  const SimWorld& world = sim_->world();
+  const Size screen = world.screen();
+  const DisplayMode mode = world.currentMode();
   transcript_.line("state desktop screen=" + sizeText(screen.width, screen.height) +
-                   " foreground=" + foregrounds[static_cast<int>(desktop_->foreground())] +
-                   " focus=" + focuses[static_cast<int>(desktop_->focus())] +
+                   " foreground=" + foregrounds[static_cast<int>(world.foreground())] +
+                   " focus=" + focuses[static_cast<int>(world.focus())] +
                    " mode=" + sizeText(mode.width, mode.height) + "x" + std::to_string(mode.bitsPerPixel) +
-                   " exclusive=" + yesNo(desktop_->exclusive()));
+                   " exclusive=" + yesNo(sim_->display().exclusive()));
   if (!frmMain_) return;
   const TDXDraw& dx = frmMain_->dxDraw();
   transcript_.line("state display options=" + Transcript::hex(dx.Options) + " request=" +

@@ -1,14 +1,23 @@
-// One run of the program on the simulated desktop, driven by scenario steps.
+// One run of the shell on the simulated desktop: lays out the disk and the
+// desktop as the scenario's setup says, runs the process on the sim's ports,
+// and turns each scenario event into what the desktop would deliver. It is
+// ztk-sim's composition root, as main.cpp is the desktop program's, and the
+// only sim code that knows the shell: `state` reads the main window's flags.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_file_system.h"
+#include "platform/sim/sim_platform.h"
+#include "platform/sim/sim_setup.h"
+#include "platform/sim/sim_world.h"
 #include "platform/sim/transcript.h"
 
 namespace ztk {
@@ -36,10 +45,10 @@ class SimSession {
   void start(const SessionSetup& setup, std::function<bool()> nextEvent);
 
   Transcript& transcript() { return transcript_; }
-  SimDesktop& desktop() { return *desktop_; }
+  SimWorld& world() { return sim_->world(); }
 
   // Events.
-  void wait(std::uint64_t ms) { desktop_->advance(ms); }
+  void wait(std::uint64_t ms) { world().advance(ms); }
   void call(const std::string& function, const std::string& text);
   void request(const std::string& text);
   void close();
@@ -52,8 +61,8 @@ class SimSession {
   void windowRightButton();
   void appsKey(unsigned modifiers);
   void screensaver();
-  void screen(Size size) { desktop_->changeScreen(size); }
-  void answer(Answer answer) { desktop_->queueAnswer(answer); }
+  void screen(Size size) { world().changeScreen(size); }
+  void answer(Answer answer) { world().queueAnswer(answer); }
   void printState();
 
  private:
@@ -61,7 +70,7 @@ class SimSession {
 
   Transcript transcript_;
   SimFileSystem files_;
-  std::unique_ptr<SimDesktop> desktop_;
+  std::unique_ptr<SimPlatform> sim_;
   const TfrmMain* frmMain_ = nullptr;
 };
 

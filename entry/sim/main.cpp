@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/sim/scenario.h"
+#include "entry/sim/scenario.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

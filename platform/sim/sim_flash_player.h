@@ -1,0 +1,45 @@
+// The Flash control of the simulated desktop.
+//
+// Implements: the movie path and scale mode, kept for `state`; CallFunction,
+// which writes every invoke message it is handed to the transcript and takes
+// it only once a movie is set; input messages passed on to the player, as
+// `player key` and `player mouse` lines; bounds; destruction, which moves the
+// keyboard focus from the control to the main window.
+// Does not implement: a movie. Nothing is loaded or played, the player never
+// answers a call with a value and never calls out by itself: the scenario's
+// `call`, `request` and `movie-unplayable` events stand for the movie.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/flash_player.h"
+#include "platform/sim/sim_world.h"
+
+namespace ztk::sim {
+
+class SimFlashPlayer : public FlashPlayer {
+ public:
+  explicit SimFlashPlayer(SimWorld& world) : world_(world) {}
+
+  void setMovie(const std::string& path) override { movie_ = path; }
+  void setScaleMode(int mode) override { scale_ = mode; }
+  std::u16string callFunction(const std::u16string& request) override;
+  void deliver(const InputMessage& message) override;
+  Rect bounds() const override { return bounds_; }
+  void setBounds(const Rect& bounds) override { bounds_ = bounds; }
+  void destroy() override;
+  bool alive() const override { return alive_; }
+
+  const std::string& movie() const { return movie_; }
+  std::optional<int> scale() const { return scale_; }
+
+ private:
+  SimWorld& world_;
+  bool alive_ = true;
+  std::string movie_;
+  std::optional<int> scale_;
+  Rect bounds_{0, 0, 775, 562};
+};
+
+}  // namespace ztk::sim
