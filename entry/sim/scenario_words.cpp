@@ -3,18 +3,10 @@
 
 #include <charconv>
 
+#include "platform/text.h"
 #include "platform/win_constants.h"
 
 namespace ztk::sim {
-
-namespace {
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
 
 Words splitWords(std::string_view line) {
   Words words;
@@ -50,8 +42,8 @@ Words splitWords(std::string_view line) {
         case 'r': word += '\r'; break;
         case 't': word += '\t'; break;
         case 'x': {
-          const int hi = i < line.size() ? hexDigit(line[i]) : -1;
-          const int lo = i + 1 < line.size() ? hexDigit(line[i + 1]) : -1;
+          const int hi = i < line.size() ? hexDigitValue(line[i]) : -1;
+          const int lo = i + 1 < line.size() ? hexDigitValue(line[i + 1]) : -1;
           if (hi < 0 || lo < 0) throw Malformed("\\x needs two hexadecimal digits");
           word += static_cast<char>(hi * 16 + lo);
           i += 2;
@@ -116,7 +108,7 @@ std::string hexBytes(const std::string& word) {
   if (word.size() % 2 != 0) throw Malformed("config-hex needs pairs of hexadecimal digits");
   std::string bytes;
   for (std::size_t i = 0; i < word.size(); i += 2) {
-    const int hi = hexDigit(word[i]), lo = hexDigit(word[i + 1]);
+    const int hi = hexDigitValue(word[i]), lo = hexDigitValue(word[i + 1]);
     if (hi < 0 || lo < 0) throw Malformed("config-hex needs hexadecimal digits");
     bytes += static_cast<char>(hi * 16 + lo);
   }
