@@ -25,14 +25,16 @@ void TShockwaveFlashEx::onMovieUnplayable() {
   if (OnMovieUnplayable) OnMovieUnplayable();
 }
 
-void TShockwaveFlashEx::onPlayerInput(const InputMessage& message) {
+InputDecision TShockwaveFlashEx::onPlayerInput(const InputMessage& message) {
   using namespace win;
   const unsigned msg = message.message;
-  if (msg == WM_KEYDOWN && (message.wParam == VK_SHIFT || message.wParam == VK_APPS)) return;
+  if (msg == WM_KEYDOWN && (message.wParam == VK_SHIFT || message.wParam == VK_APPS)) {
+    return InputDecision::Swallow;
+  }
   if (msg == WM_RBUTTONDOWN) {
     // The player's own context menu must never open over the game.
     if (OnRightClick) OnRightClick();
-    return;
+    return InputDecision::Swallow;
   }
   if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) {
     const ShiftState shift{message.wParam, altHeld && altHeld()};
@@ -58,13 +60,13 @@ void TShockwaveFlashEx::onPlayerInput(const InputMessage& message) {
     }
     if (LockMouseClick && (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP ||
                            msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONUP)) {
-      return;
+      return InputDecision::Swallow;
     }
   }
   const bool keyDown = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
   const bool keyUp = msg == WM_KEYUP || msg == WM_SYSKEYUP;
   if ((keyDown || keyUp) && keyPreview) keyPreview(message);
-  if (player_ != nullptr) player_->deliver(message);
+  return InputDecision::PassOn;
 }
 
 }  // namespace ztk

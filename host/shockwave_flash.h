@@ -57,7 +57,7 @@ class TShockwaveFlashEx : public TShockwaveFlash, public FlashPlayerEvents {
 
   void onFlashCall(const std::u16string& request) override;
   // The filter: decides what reaches the player.
-  void onPlayerInput(const InputMessage& message) override;
+  InputDecision onPlayerInput(const InputMessage& message) override;
   void onMovieUnplayable() override;
 
  private:

@@ -1,7 +1,7 @@
 // Flash-player port: the player that runs the movie, hosted as a child
 // control of the main window. Every input message meant for the player goes
-// to FlashPlayerEvents::onPlayerInput first; the shell's filter decides what
-// is passed on with deliver().
+// to FlashPlayerEvents::onPlayerInput first; the player gets it only when the
+// shell's filter answers that it passes on.
 #pragma once
 
 #include <stdexcept>
@@ -25,6 +25,9 @@ struct InputMessage {
   bool repeat = false;
 };
 
+// The control filter's answer about one input message.
+enum class InputDecision { PassOn, Swallow };
+
 // A failed call into the player (movie not loaded, function not registered).
 class FlashError : public std::runtime_error {
  public:
@@ -42,9 +45,6 @@ class FlashPlayer {
   // Hands an invoke message to the movie and returns its answer; synchronous.
   // Throws FlashError when the movie does not take it.
   virtual std::u16string callFunction(const std::u16string& request) = 0;
-  // Passes an input message on to the player itself.
-  virtual void deliver(const InputMessage& message) = 0;
-
   virtual Rect bounds() const = 0;
   virtual void setBounds(const Rect& bounds) = 0;
 
@@ -59,8 +59,9 @@ class FlashPlayerEvents {
   // The movie called out through ExternalInterface; `request` is the invoke
   // XML exactly as the player delivers it.
   virtual void onFlashCall(const std::u16string& request) = 0;
-  // An input message for the player, before the player sees it.
-  virtual void onPlayerInput(const InputMessage& message) = 0;
+  // An input message for the player, before the player sees it; the player
+  // sees it only when the answer is PassOn.
+  virtual InputDecision onPlayerInput(const InputMessage& message) = 0;
   // The movie cannot be played: it did not load, or the player gave up on it
   // after crashing. It will answer nothing from now on.
   virtual void onMovieUnplayable() = 0;

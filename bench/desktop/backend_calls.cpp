@@ -23,7 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 class QuietShell : public ztk::WindowEvents, public ztk::FlashPlayerEvents {
  public:
-  ztk::FlashPlayer* player = nullptr;
   std::vector<Clock::time_point> arrivals;
 
   void onShow() override {}
@@ -36,7 +35,7 @@ class QuietShell : public ztk::WindowEvents, public ztk::FlashPlayerEvents {
   void onDisplayChange() override {}
   void onHotKey(int) override {}
   void onFlashCall(const std::u16string&) override { arrivals.push_back(Clock::now()); }
-  void onPlayerInput(const ztk::InputMessage& message) override { player->deliver(message); }
+  ztk::InputDecision onPlayerInput(const ztk::InputMessage&) override { return ztk::InputDecision::PassOn; }
   void onMovieUnplayable() override {}
 };
 
@@ -59,7 +58,6 @@ int main(int argc, char** argv) {
   QuietShell shell;
   ztk::desktop::DesktopWindow window(layout, settings, shell, shell);
   auto& player = window.flashPlayer();
-  shell.player = &player;
   window.setClientWidth(1024);
   window.setClientHeight(768);
   player.setBounds({0, 0, 1024, 768});

@@ -107,7 +107,7 @@ void SimSession::sendKey(const InputMessage& message) {
   SimWindow* window = world().mainWindow();
   if (!window || !window->alive()) return;
   if (window->flash().alive()) {
-    window->flashEvents().onPlayerInput(message);
+    toPlayer(*window, message);
   } else {
     window->events().onKey(message);
   }
@@ -127,7 +127,11 @@ void SimSession::key(bool down, unsigned vk, unsigned modifiers, bool repeat) {
 void SimSession::mouse(unsigned message, int x, int y, unsigned keyFlags) {
   SimWindow* window = world().mainWindow();
   if (!window || !window->flash().alive()) return;
-  window->flashEvents().onPlayerInput({message, keyFlags, x, y, 0, false});
+  toPlayer(*window, {message, keyFlags, x, y, 0, false});
+}
+
+void SimSession::toPlayer(SimWindow& window, const InputMessage& message) {
+  if (window.flashEvents().onPlayerInput(message) == InputDecision::PassOn) window.flash().receive(message);
 }
 
 void SimSession::windowRightButton() {

@@ -67,6 +67,8 @@ class SimSession {
 
  private:
   void sendKey(const InputMessage& message);
+  // Through the control's filter to the player, when the filter lets it pass.
+  void toPlayer(SimWindow& window, const InputMessage& message);
 
   Transcript transcript_;
   SimFileSystem files_;

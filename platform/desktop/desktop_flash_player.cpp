@@ -11,9 +11,8 @@
 // printing; a movie the player cannot load reported once (the shell then
 // closes without asking it); a crashed player or web process started again,
 // with the start-up messages, at most three times a minute.
-// Does not implement: deliver() of a message other than the one being
-// filtered (nothing else is ever passed on), ScaleMode values other than 0
-// (they all mean "showAll"), and return values richer than the encoded text.
+// Does not implement: ScaleMode values other than 0 (they all mean
+// "showAll"), and return values richer than the encoded text.
 #include "platform/desktop/desktop_flash_player.h"
 
 #include <algorithm>
@@ -221,13 +220,6 @@ void DesktopFlashPlayer::failAll(const std::string& why) {
   }
 }
 
-void DesktopFlashPlayer::deliver(const InputMessage& message) {
-  if (filtering_ && filtering_->message == message.message && filtering_->wParam == message.wParam &&
-      filtering_->x == message.x && filtering_->y == message.y) {
-    passedOn_ = true;
-  }
-}
-
 Rect DesktopFlashPlayer::bounds() const { return bounds_; }
 
 void DesktopFlashPlayer::setBounds(const Rect& bounds) {
@@ -308,16 +300,11 @@ void DesktopFlashPlayer::giveUp() {
 
 bool DesktopFlashPlayer::filterInput(const InputMessage& message) {
   std::weak_ptr<bool> alive = lifetime_;
-  const InputMessage* outer = filtering_;
-  bool outerPassed = passedOn_;
-  filtering_ = &message;
-  passedOn_ = false;
-  guarded([&] { events_.onPlayerInput(message); });
+  // A filter that fails keeps the message from the player.
+  InputDecision decision = InputDecision::Swallow;
+  guarded([&] { decision = events_.onPlayerInput(message); });
   if (alive.expired()) return false;
-  bool passed = passedOn_ && alive_;
-  filtering_ = outer;
-  passedOn_ = outerPassed;
-  return passed;
+  return decision == InputDecision::PassOn && alive_;
 }
 
 gboolean DesktopFlashPlayer::onKey(GtkWidget*, GdkEventKey* event, gpointer self) {

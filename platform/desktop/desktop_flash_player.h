@@ -30,7 +30,6 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   void setMovie(const std::string& path) override;
   void setScaleMode(int mode) override;
   std::u16string callFunction(const std::u16string& request) override;
-  void deliver(const InputMessage& message) override;
   Rect bounds() const override;
   void setBounds(const Rect& bounds) override;
   void destroy() override;
@@ -102,8 +101,6 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   std::size_t nextRecentKey_ = 0;
   // Keys held down, to tell auto-repeat from a new press.
   std::set<unsigned> keysDown_;
-  const InputMessage* filtering_ = nullptr;
-  bool passedOn_ = false;
 };
 
 }  // namespace ztk::desktop

@@ -32,7 +32,7 @@ std::u16string SimFlashPlayer::callFunction(const std::u16string& request) {
   return {};
 }
 
-void SimFlashPlayer::deliver(const InputMessage& message) {
+void SimFlashPlayer::receive(const InputMessage& message) {
   if (!alive_) return;
   using namespace win;
   const unsigned m = message.message;

@@ -25,11 +25,13 @@ class SimFlashPlayer : public FlashPlayer {
   void setMovie(const std::string& path) override { movie_ = path; }
   void setScaleMode(int mode) override { scale_ = mode; }
   std::u16string callFunction(const std::u16string& request) override;
-  void deliver(const InputMessage& message) override;
   Rect bounds() const override { return bounds_; }
   void setBounds(const Rect& bounds) override { bounds_ = bounds; }
   void destroy() override;
   bool alive() const override { return alive_; }
+
+  // The player itself takes a message the control's filter passed on.
+  void receive(const InputMessage& message);
 
   const std::string& movie() const { return movie_; }
   std::optional<int> scale() const { return scale_; }

@@ -24,7 +24,6 @@ class RecordingPlayer : public FlashPlayer {
     if (fail) throw FlashError("not registered");
     return u"answer:" + request;
   }
-  void deliver(const InputMessage& m) override { delivered.push_back(m.message); }
   Rect bounds() const override { return {}; }
   void setBounds(const Rect&) override {}
   void destroy() override {}
@@ -41,7 +40,8 @@ struct FlashFixture {
     flash.keyPreview = [this](const InputMessage& m) { events.push_back("preview " + std::to_string(m.wParam)); };
   }
   void send(unsigned message, unsigned wParam = 0, int x = 0, int y = 0) {
-    flash.onPlayerInput({message, wParam, x, y, 0, false});
+    const InputMessage m{message, wParam, x, y, 0, false};
+    if (flash.onPlayerInput(m) == InputDecision::PassOn) player.delivered.push_back(m.message);
   }
   RecordingPlayer player;
   TShockwaveFlashEx flash;
