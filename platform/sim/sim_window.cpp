@@ -1,6 +1,7 @@
 #include "platform/sim/sim_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/sim/sim_desktop.h"
 #include "platform/text.h"
@@ -30,6 +31,8 @@ const char* mouseAction(unsigned message) {
 std::u16string SimFlash::callFunction(const std::u16string& request) {
   desktop_.transcript().line("movie " + Transcript::quote(utf16ToUtf8(request)));
   if (!alive_ || movie_.empty()) throw FlashError("no movie is loaded");
+  const auto events = std::exchange(duringCall_, {});
+  for (const auto& event : events) event();
   return {};
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,9 +35,14 @@ class SimFlash : public FlashPlayer {
 
   const std::string& movie() const { return movie_; }
   std::optional<int> scale() const { return scale_; }
+  // Runs `event` inside the next call that reaches the movie, before the
+  // call returns: a real player waits for the movie in an event loop of its
+  // own, and whatever the desktop delivers meanwhile is handled then.
+  void duringNextCall(std::function<void()> event) { duringCall_.push_back(std::move(event)); }
 
  private:
   SimDesktop& desktop_;
+  std::vector<std::function<void()>> duringCall_;
   bool alive_ = true;
   std::string movie_;
   std::optional<int> scale_;
