@@ -54,6 +54,10 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   void pump();
   void failAll(const std::string& why);
   bool filterInput(const InputMessage& message);
+  // True when `event` waits for the input before it (see the .cpp).
+  bool holdInput(GdkEvent* event);
+  void scheduleReplay();
+  void dropHeldInput();
 
   static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -104,6 +108,11 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   std::set<unsigned> keysDown_;
   const InputMessage* filtering_ = nullptr;
   bool passedOn_ = false;
+  // Input for the player that arrived while other input was being filtered,
+  // oldest first; the one being handed in again now.
+  std::deque<GdkEvent*> heldInput_;
+  GdkEvent* replaying_ = nullptr;
+  guint replaySource_ = 0;
 };
 
 }  // namespace ztk::desktop
