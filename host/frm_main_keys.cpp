@@ -21,9 +21,12 @@ void TfrmMain::onKeyPreview(const InputMessage& message) {
 
 void TfrmMain::FormKeyDown(unsigned key, unsigned /*modifiers*/) {
   // One command per press: auto-repeat while the key is held sends nothing.
+  // Disarmed before the command goes: the player may wait for the movie in
+  // an event loop, where the release can arrive and arm again; that arming
+  // must stand, or the next press would send nothing.
   if (flags_.escapeArmed && key == win::VK_ESCAPE) {
-    sendToMovie(invoke::externalEscape());
     flags_.escapeArmed = false;
+    sendToMovie(invoke::externalEscape());
   }
 }
 

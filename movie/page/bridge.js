@@ -102,15 +102,30 @@ const ztk = (() => {
     playerStartedAt = Date.now();
     playerLoadedAt = null;
     element.id = "player";
-    element.addEventListener("loadeddata", () => {
-      if (playerLoadedAt === null) playerLoadedAt = Date.now();
-    });
+    element.addEventListener("loadeddata", () => noteLoaded(element));
     document.body.appendChild(element);
-    // Not focused here: Ruffle takes keys only after it has seen the focus
-    // arrive with a click, and an element focused before Ruffle listens never
-    // sees it arrive again; the movie would hear no key at all.
+    // Not focused yet: see noteLoaded.
     element.ruffle().load({ url: config.movie, ...ruffleConfig(renderer) });
     return element;
+  }
+
+  // Ruffle passes keys to the movie only while it counts itself focused, and
+  // it counts so from a focusin on the player that arrives while it listens,
+  // which is once its movie has loaded; a focus given earlier is never seen
+  // again. The Flash control had the keyboard from the movie's first frame,
+  // so the player takes the focus the moment its movie has loaded, without
+  // waiting for a click. Not from inside the loaded event, though: Ruffle
+  // raises it in the middle of its own work and drops a focusin that comes
+  // then. A focus the player may hold from before Ruffle listened is given
+  // up first, or the new one would not arrive.
+  function noteLoaded(element) {
+    if (element !== player || playerLoadedAt !== null) return;
+    playerLoadedAt = Date.now();
+    setTimeout(() => {
+      if (element !== player) return;
+      if (document.activeElement === element) element.blur();
+      element.focus({ preventScroll: true });
+    }, 0);
   }
 
   // What the player's error screen says, on one line.
@@ -128,7 +143,7 @@ const ztk = (() => {
   function watchPlayer() {
     setInterval(() => {
       if (!player || !player.shadowRoot) return;
-      if (playerLoadedAt === null && movieLoaded()) playerLoadedAt = Date.now();
+      if (movieLoaded()) noteLoaded(player);
       if (reported || !player.shadowRoot.getElementById("panic")) return;
       reported = true;
       post(playerLoadedAt === null ? "failed" : "died", panicReason(), false);
@@ -164,8 +179,8 @@ const ztk = (() => {
     for (;;) {
       const callback = callbackOf(name);
       if (callback) return callback;
+      if (movieLoaded()) noteLoaded(player);
       const now = Date.now();
-      if (playerLoadedAt === null && movieLoaded()) playerLoadedAt = now;
       const deadline = playerLoadedAt === null
         ? playerStartedAt + (config.loadLimitMs || 30000)
         : playerLoadedAt + (config.holdMs || 5000);

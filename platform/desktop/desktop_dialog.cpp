@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/desktop/callback_guard.h"
+#include "platform/desktop/window_caption.h"
 #include "platform/win_constants.h"
 
 namespace ztk::desktop {
@@ -27,7 +28,7 @@ int runMessageBox(const std::string& caption, const std::string& text, MessageBu
   GtkWidget* dialog = gtk_message_dialog_new(
       owner, GTK_DIALOG_MODAL, icon == MessageIcon::Question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_OTHER,
       buttons == MessageButtons::YesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", text.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), windowSystemCaption(caption).c_str());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   // Our own modal loop rather than gtk_dialog_run: an exit latched by a
@@ -52,7 +53,7 @@ class DesktopDialog : public ModalDialog {
   DesktopDialog(const DialogLayout& layout, DialogEvents& events) : events_(events) {
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     g_object_ref_sink(window_);
-    gtk_window_set_title(window_, layout.caption.c_str());
+    gtk_window_set_title(window_, windowSystemCaption(layout.caption).c_str());
     gtk_window_set_resizable(window_, FALSE);
     gtk_window_set_decorated(window_, layout.singleBorder);
     gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_DIALOG);

@@ -7,10 +7,12 @@
 // while the page is blocked in a movie request or the movie has not started,
 // and delivering them in order afterwards; the control filter for the view's
 // keys, buttons, moves and wheel (the shell's filter runs the window's key
-// preview); the view kept on exactly our page, with no script dialog and no
-// printing; a movie the player cannot load reported once (the shell then
-// closes without asking it); a crashed player or web process started again,
-// with the start-up messages, at most three times a minute.
+// preview), with input that arrives while other input is in the filter held
+// and handed in after it, in order; the view kept on exactly our page, with
+// no script dialog and no printing; a movie the player cannot load reported
+// once (the shell then closes without asking it); a crashed player or web
+// process started again, with the start-up messages, at most three times a
+// minute.
 // Does not implement: ScaleMode values other than 0 (they all mean
 // "showAll"), and return values richer than the encoded text.
 #include "platform/desktop/desktop_flash_player.h"
@@ -234,6 +236,7 @@ void DesktopFlashPlayer::destroy() {
   if (!alive_) return;
   alive_ = false;
   failAll("the player is gone");
+  dropHeldInput();
   if (view_) gtk_widget_destroy(GTK_WIDGET(view_));
   view_ = nullptr;
 }
@@ -300,11 +303,60 @@ void DesktopFlashPlayer::giveUp() {
 
 bool DesktopFlashPlayer::filterInput(const InputMessage& message) {
   std::weak_ptr<bool> alive = lifetime_;
+  ++filterDepth_;
   // A filter that fails keeps the message from the player.
   InputDecision decision = InputDecision::Swallow;
   guarded([&] { decision = events_.onPlayerInput(message); });
   if (alive.expired()) return false;
+  --filterDepth_;
+  // What came meanwhile follows once this event has gone on to the page.
+  if (filterDepth_ == 0 && !heldInput_.empty()) scheduleReplay();
   return decision == InputDecision::PassOn && alive_;
+}
+
+// The shell's filter may send the movie a message and wait for its answer in
+// an event loop, in which the next keys and clicks arrive while this one has
+// not yet gone on to the page. Handled there, a key's release would reach the
+// page before its press, and the movie would take the key to be held down
+// for good (Ruffle drops a release it has seen no press for). The Flash
+// control's input waited in the message queue meanwhile; here it waits in
+// ours, and goes to the filter and the page in the order it came.
+bool DesktopFlashPlayer::holdInput(GdkEvent* event) {
+  if (event == replaying_ || (filterDepth_ == 0 && heldInput_.empty())) return false;
+  heldInput_.push_back(gdk_event_copy(event));
+  return true;
+}
+
+void DesktopFlashPlayer::scheduleReplay() {
+  if (replaySource_ != 0) return;
+  replaySource_ = g_idle_add(
+      +[](gpointer self) -> gboolean {
+        auto* player = static_cast<DesktopFlashPlayer*>(self);
+        // Inside another event's filter: that filter's end schedules again.
+        if (player->filterDepth_ > 0 || player->heldInput_.empty() || !player->alive_) {
+          player->replaySource_ = 0;
+          return G_SOURCE_REMOVE;
+        }
+        std::weak_ptr<bool> alive = player->lifetime_;
+        GdkEvent* event = player->heldInput_.front();
+        player->heldInput_.pop_front();
+        player->replaying_ = event;
+        gtk_widget_event(GTK_WIDGET(player->view_), event);
+        gdk_event_free(event);
+        if (alive.expired()) return G_SOURCE_REMOVE;
+        player->replaying_ = nullptr;
+        if (!player->heldInput_.empty() && player->alive_) return G_SOURCE_CONTINUE;
+        player->replaySource_ = 0;
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void DesktopFlashPlayer::dropHeldInput() {
+  if (replaySource_ != 0) g_source_remove(replaySource_);
+  replaySource_ = 0;
+  for (GdkEvent* event : heldInput_) gdk_event_free(event);
+  heldInput_.clear();
 }
 
 gboolean DesktopFlashPlayer::onKey(GtkWidget*, GdkEventKey* event, gpointer self) {
@@ -314,6 +366,7 @@ gboolean DesktopFlashPlayer::onKey(GtkWidget*, GdkEventKey* event, gpointer self
   KeySeen seen{event->type, event->time, event->hardware_keycode, event->state};
   auto& recent = player->recentKeys_;
   if (std::find(recent.begin(), recent.end(), seen) != recent.end()) return FALSE;
+  if (player->holdInput(reinterpret_cast<GdkEvent*>(event))) return TRUE;
   recent[player->nextRecentKey_++ % recent.size()] = seen;
   unsigned vk = virtualKeyOf(event->keyval);
   if (vk == 0) return FALSE;
@@ -322,17 +375,23 @@ gboolean DesktopFlashPlayer::onKey(GtkWidget*, GdkEventKey* event, gpointer self
 }
 
 gboolean DesktopFlashPlayer::onButton(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* player = static_cast<DesktopFlashPlayer*>(self);
+  if (player->holdInput(reinterpret_cast<GdkEvent*>(event))) return TRUE;
   auto message = buttonMessage(event);
   if (!message) return FALSE;
-  return static_cast<DesktopFlashPlayer*>(self)->filterInput(*message) ? FALSE : TRUE;
+  return player->filterInput(*message) ? FALSE : TRUE;
 }
 
 gboolean DesktopFlashPlayer::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
-  return static_cast<DesktopFlashPlayer*>(self)->filterInput(motionMessage(event)) ? FALSE : TRUE;
+  auto* player = static_cast<DesktopFlashPlayer*>(self);
+  if (player->holdInput(reinterpret_cast<GdkEvent*>(event))) return TRUE;
+  return player->filterInput(motionMessage(event)) ? FALSE : TRUE;
 }
 
 gboolean DesktopFlashPlayer::onScroll(GtkWidget*, GdkEventScroll* event, gpointer self) {
-  return static_cast<DesktopFlashPlayer*>(self)->filterInput(scrollMessage(event)) ? FALSE : TRUE;
+  auto* player = static_cast<DesktopFlashPlayer*>(self);
+  if (player->holdInput(reinterpret_cast<GdkEvent*>(event))) return TRUE;
+  return player->filterInput(scrollMessage(event)) ? FALSE : TRUE;
 }
 
 // The view shows our page and nothing else: no navigation away, no new windows.

@@ -53,6 +53,10 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   void pump();
   void failAll(const std::string& why);
   bool filterInput(const InputMessage& message);
+  // True when `event` waits for the input before it (see the .cpp).
+  bool holdInput(GdkEvent* event);
+  void scheduleReplay();
+  void dropHeldInput();
 
   static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -101,6 +105,13 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   std::size_t nextRecentKey_ = 0;
   // Keys held down, to tell auto-repeat from a new press.
   std::set<unsigned> keysDown_;
+  // How many input events are in the shell's filter now.
+  int filterDepth_ = 0;
+  // Input for the player that arrived while other input was being filtered,
+  // oldest first; the one being handed in again now.
+  std::deque<GdkEvent*> heldInput_;
+  GdkEvent* replaying_ = nullptr;
+  guint replaySource_ = 0;
 };
 
 }  // namespace ztk::desktop

@@ -1,9 +1,10 @@
 // Main window of the desktop backend, on GTK 3.
 //
-// Implements: caption, border (decorations), stay-on-top and the topmost band
-// (keep-above), bottom of the stack, position and client size, minimise and
-// maximise, show/hide/destroy, foreground and focus, placement, window timers,
-// the Flash control as the only child; events: close box (delete-event),
+// Implements: caption (cut to what the window system takes), border
+// (decorations), stay-on-top and the topmost band (keep-above), bottom of the
+// stack, position and client size, minimise and maximise, show/hide/destroy,
+// foreground and focus, placement, window timers, the Flash control as the
+// only child; events: close box (delete-event),
 // activation (is-active), the user's minimise (window-state, reported as
 // SC_MINIMIZE), right button outside the player, display change (screen
 // size-changed), and keys while no child has the focus.
@@ -17,6 +18,7 @@
 #include "platform/desktop/callback_guard.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/input_messages.h"
+#include "platform/desktop/window_caption.h"
 #include "platform/win_constants.h"
 
 namespace ztk::desktop {
@@ -65,7 +67,7 @@ std::string DesktopWindow::caption() const { return caption_; }
 
 void DesktopWindow::setCaption(const std::string& caption) {
   caption_ = caption;
-  if (window_) gtk_window_set_title(window_, caption.c_str());
+  if (window_) gtk_window_set_title(window_, windowSystemCaption(caption).c_str());
 }
 
 BorderStyle DesktopWindow::border() const { return border_; }

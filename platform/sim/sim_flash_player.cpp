@@ -2,6 +2,8 @@
 // implements and what it leaves out.
 #include "platform/sim/sim_flash_player.h"
 
+#include <utility>
+
 #include "platform/text.h"
 #include "platform/win_constants.h"
 
@@ -29,6 +31,8 @@ const char* mouseAction(unsigned message) {
 std::u16string SimFlashPlayer::callFunction(const std::u16string& request) {
   world_.transcript().line("movie " + Transcript::quote(utf16ToUtf8(request)));
   if (!alive_ || movie_.empty()) throw FlashError("no movie is loaded");
+  const auto events = std::exchange(duringCall_, {});
+  for (const auto& event : events) event();
   return {};
 }
 

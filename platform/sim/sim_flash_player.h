@@ -10,6 +10,7 @@
 // `call`, `request` and `movie-unplayable` events stand for the movie.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,9 +36,14 @@ class SimFlashPlayer : public FlashPlayer {
 
   const std::string& movie() const { return movie_; }
   std::optional<int> scale() const { return scale_; }
+  // Runs `event` inside the next call that reaches the movie, before the
+  // call returns: a real player waits for the movie in an event loop of its
+  // own, and whatever the desktop delivers meanwhile is handled then.
+  void duringNextCall(std::function<void()> event) { duringCall_.push_back(std::move(event)); }
 
  private:
   SimWorld& world_;
+  std::vector<std::function<void()>> duringCall_;
   bool alive_ = true;
   std::string movie_;
   std::optional<int> scale_;

@@ -1,11 +1,12 @@
-# Helpers of tests/e2e/run: the display, the program, bounded polls, and the
-# closing line CTest and CI read.
+# Helpers of the end-to-end scripts (tests/e2e/run and its neighbours): the
+# display, the program, load, bounded polls, and the closing line CTest and CI read.
 
 passed=0
 failed=0
 current=""
 ztk_pid=""
 display_pids=()
+load_pids=()
 
 fail() {
   echo "FAIL: ${current:-setup}: $*" >&2
@@ -26,6 +27,7 @@ summary() {
 
 cleanup() {
   if [[ -n $ztk_pid ]]; then kill "$ztk_pid" 2>/dev/null || true; fi
+  stop_load
   stop_display
 }
 trap cleanup EXIT
@@ -72,6 +74,21 @@ answer_until_ended() {
     local tick
     for tick in 1 2 3 4 5 6 7 8 9 10; do ztk_ended && break; sleep 0.2; done
   done
+}
+
+# start_load N: N processes that keep a processor busy each, for what only
+# shows on a loaded machine.
+start_load() {
+  local i
+  for ((i = 0; i < $1; i++)); do
+    yes >/dev/null &
+    load_pids+=($!)
+  done
+}
+
+stop_load() {
+  for pid in "${load_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  load_pids=()
 }
 
 stop_display() {

@@ -15,7 +15,8 @@ const source = fs.readFileSync(path.join(__dirname, "../../movie/page/bridge.js"
 // One page: bridge.js loaded into a fresh context, with a clock we move by
 // hand and a record of every request it sends.
 function loadPage(config = {}) {
-  const page = { posts: [], players: [], intervals: [], now: 1000 };
+  const page = { posts: [], players: [], intervals: [], now: 1000, focusLog: [] };
+  const document = { body: { appendChild() {} }, activeElement: null };
 
   class FakeRequest {
     open(method, url, async) { this.method = method; this.url = url; this.async = async; }
@@ -39,7 +40,17 @@ function loadPage(config = {}) {
       loaded: null,
       config: null,
       removed: false,
-      focus() {},
+      // What the page does with the focus, as "focus 0" or "blur 0" for the
+      // first player.
+      index: page.players.length,
+      focus() {
+        page.focusLog.push(`focus ${element.index}`);
+        document.activeElement = element;
+      },
+      blur() {
+        page.focusLog.push(`blur ${element.index}`);
+        if (document.activeElement === element) document.activeElement = document.body;
+      },
       remove() { this.removed = true; },
       // Ruffle's ReadyState: 0 nothing, 1 loading, 2 loaded.
       readyState: 1,
@@ -65,7 +76,7 @@ function loadPage(config = {}) {
   };
   const context = vm.createContext({
     window,
-    document: { body: { appendChild() {} } },
+    document,
     XMLHttpRequest: FakeRequest,
     Date: { now: () => page.now },
     setInterval: (callback) => { page.intervals.push(callback); },
@@ -145,6 +156,47 @@ test("Tab never moves the focus away from the movie; other keys are left alone",
   assert.ok(page.listeners.some((l) => l.type === "keydown" && l.capture), "listens before the player does");
   assert.equal(press("Tab"), true);
   for (const key of ["a", "Escape", "Enter", "ArrowLeft", " "]) assert.equal(press(key), false, key);
+});
+
+test("the player takes the keyboard once its movie has loaded, after Ruffle's own event, and once", async () => {
+  const cases = [
+    { how: "Ruffle's loaded event", load: (page) => page.player().emit("loadeddata") },
+    { how: "the watch finding it loaded", load: (page) => { page.player().readyState = 2; page.tick(); } },
+    { how: "Ruffle's loaded event, focused before Ruffle listened", focusedEarly: true,
+      load: (page) => page.player().emit("loadeddata") },
+  ];
+  for (const { how, load, focusedEarly } of cases) {
+    const page = loadPage();
+    page.ztk.start();
+    // Ruffle only listens once it has loaded the movie: a focus from before
+    // must be given up, or the new one would not arrive.
+    if (focusedEarly) {
+      page.player().focus();
+      page.focusLog.length = 0;
+    }
+    assert.deepEqual(page.focusLog, [], `${how}: focused before the movie loaded`);
+    load(page);
+    assert.deepEqual(page.focusLog, [], `${how}: focused inside Ruffle's own work`);
+    await new Promise(setImmediate);
+    assert.deepEqual(page.focusLog, focusedEarly ? ["blur 0", "focus 0"] : ["focus 0"], how);
+    // Loaded is loaded: neither the event again nor the watch takes it again.
+    page.player().emit("loadeddata");
+    page.player().readyState = 2;
+    page.tick();
+    await new Promise(setImmediate);
+    assert.deepEqual(page.focusLog, focusedEarly ? ["blur 0", "focus 0"] : ["focus 0"], `${how}: again`);
+  }
+
+  // A player replaced before it took the focus leaves it to the new one.
+  const page = loadPage();
+  page.ztk.start();
+  page.player().emit("loadeddata");
+  page.ztk.restart();
+  await new Promise(setImmediate);
+  assert.deepEqual(page.focusLog, []);
+  page.player().emit("loadeddata");
+  await new Promise(setImmediate);
+  assert.deepEqual(page.focusLog, ["focus 1"]);
 });
 
 test("a call waits for the movie to register its callback, and its answer comes back as XML", async () => {
