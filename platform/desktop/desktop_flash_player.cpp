@@ -2,10 +2,9 @@
 //
 // Implements: loading the movie through our page (ztk://app/page/index.html,
 // served by uri_scheme with Ruffle's files and the movie); the bridge both
-// ways (the page's synchronous requests raise onFlashCall; callFunction runs
-// the movie's callback and waits for it in a nested loop); holding messages
-// while the page is blocked in a movie request or the movie has not started,
-// and delivering them in order afterwards; the control filter for the view's
+// ways through movie_bridge (the page's synchronous requests raise
+// onFlashCall; callFunction runs the movie's callback and waits for it);
+// the control filter for the view's
 // keys, buttons, moves and wheel (the shell's filter runs the window's key
 // preview), with input that arrives while other input is in the filter held
 // and handed in after it, in order; the view kept on exactly our page, with
@@ -32,24 +31,6 @@
 
 namespace ztk::desktop {
 
-struct DesktopFlashPlayer::Call {
-  InvokeCall invoke;
-  bool done = false;
-  std::string result;
-  std::string error;
-};
-
-namespace {
-
-// Player lifetimes seen by asynchronous callbacks, which may outlive it.
-struct JsCallbackData {
-  DesktopFlashPlayer* player;
-  std::weak_ptr<bool> alive;
-  std::shared_ptr<void> call;
-};
-
-}  // namespace
-
 DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const PlayerSettings& settings,
                                        FlashPlayerEvents& events, GtkFixed* parent)
     : layout_(layout),
@@ -58,6 +39,7 @@ DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const Player
       parent_(parent),
       context_(webkit_web_context_new()),
       scheme_(context_, layout, *this),
+      bridge_(events),
       lifetime_(std::make_shared<bool>(true)) {
   // Ruffle 0.6.0 dies on "invalid language tag" when the locale gives WebKit
   // none it accepts (LANG=C.UTF-8).
@@ -111,6 +93,7 @@ DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const Player
                    nullptr);
 
   scheme_.serveView(view_);
+  bridge_.setView(view_);
   gtk_fixed_put(parent_, GTK_WIDGET(view_), 0, 0);
   gtk_widget_show(GTK_WIDGET(view_));
 }
@@ -136,7 +119,7 @@ void DesktopFlashPlayer::setMovie(const std::string& path) {
       nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-  pageStarted_ = false;
+  bridge_.pageLoading();
   webkit_web_view_load_uri(view_, kPageAddress);
 }
 
@@ -149,77 +132,7 @@ std::u16string DesktopFlashPlayer::callFunction(const std::u16string& request) {
   if (request.empty()) return {};
   if (!alive_) throw FlashError("the player is gone");
   if (gaveUp_) throw FlashError("the movie cannot be played");
-  auto invoke = parseInvoke(utf16ToUtf8(request));
-  if (!invoke) throw FlashError("not an invoke message");
-  if (invoke->name == "setAppPath" || invoke->name == "useCheats" || invoke->name == "setOptions") {
-    std::erase_if(startupCalls_, [&](const InvokeCall& c) { return c.name == invoke->name; });
-    startupCalls_.push_back(*invoke);
-  }
-  auto call = std::make_shared<Call>();
-  call->invoke = std::move(*invoke);
-  outbox_.push_back(call);
-  pump();
-  // Held: the movie is not there yet, or the page waits for us. It gets the
-  // message, in order, as soon as it can.
-  if (!pageStarted_ || requestDepth_ > 0) return {};
-
-  std::weak_ptr<bool> alive = lifetime_;
-  while (!call->done) {
-    g_main_context_iteration(nullptr, TRUE);
-    ExitLatch::rethrowPendingExit();
-    if (alive.expired()) throw FlashError("the player is gone");
-  }
-  if (!call->error.empty()) throw FlashError(call->error);
-  return utf8ToUtf16(call->result);
-}
-
-void DesktopFlashPlayer::pump() {
-  if (!alive_ || !pageStarted_ || requestDepth_ > 0 || inFlight_ || outbox_.empty()) return;
-  inFlight_ = outbox_.front();
-  outbox_.pop_front();
-
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
-  g_variant_dict_insert(&arguments, "name", "s", inFlight_->invoke.name.c_str());
-  g_variant_dict_insert(&arguments, "args", "s", inFlight_->invoke.argumentsJson.c_str());
-  auto* data = new JsCallbackData{this, lifetime_, inFlight_};
-  webkit_web_view_call_async_javascript_function(
-      view_, "return await ztk.deliver(name, args);", -1, g_variant_dict_end(&arguments), nullptr,
-      nullptr, nullptr,
-      +[](GObject* view, GAsyncResult* result, gpointer raw) {
-        std::unique_ptr<JsCallbackData> data(static_cast<JsCallbackData*>(raw));
-        auto call = std::static_pointer_cast<Call>(data->call);
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
-            WEBKIT_WEB_VIEW(view), result, &error);
-        if (error) {
-          call->error = error->message && *error->message ? error->message : "the movie call failed";
-          g_error_free(error);
-        } else {
-          gchar* text = jsc_value_to_string(value);
-          call->result = text ? text : "";
-          g_free(text);
-          g_object_unref(value);
-        }
-        call->done = true;
-        if (data->alive.expired()) return;
-        if (data->player->inFlight_ == call) data->player->inFlight_.reset();
-        guarded([&] { data->player->pump(); });
-      },
-      data);
-}
-
-void DesktopFlashPlayer::failAll(const std::string& why) {
-  for (auto& call : outbox_) {
-    call->error = why;
-    call->done = true;
-  }
-  outbox_.clear();
-  if (inFlight_) {
-    inFlight_->error = why;
-    inFlight_->done = true;
-    inFlight_.reset();
-  }
+  return bridge_.call(request);
 }
 
 Rect DesktopFlashPlayer::bounds() const { return bounds_; }
@@ -235,7 +148,8 @@ void DesktopFlashPlayer::setBounds(const Rect& bounds) {
 void DesktopFlashPlayer::destroy() {
   if (!alive_) return;
   alive_ = false;
-  failAll("the player is gone");
+  bridge_.failAll("the player is gone");
+  bridge_.setView(nullptr);
   dropHeldInput();
   if (view_) gtk_widget_destroy(GTK_WIDGET(view_));
   view_ = nullptr;
@@ -247,26 +161,9 @@ void DesktopFlashPlayer::focus() {
   if (alive_) gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
-void DesktopFlashPlayer::onBridgeCall(const std::string& request) {
-  std::weak_ptr<bool> alive = lifetime_;
-  ++requestDepth_;
-  struct Leave {
-    DesktopFlashPlayer* player;
-    std::weak_ptr<bool> alive;
-    ~Leave() {
-      if (alive.expired()) return;
-      --player->requestDepth_;
-      // Whatever the shell sent the movie meanwhile goes now, in order.
-      guarded([&] { player->pump(); });
-    }
-  } leave{this, alive};
-  events_.onFlashCall(utf8ToUtf16(request));
-}
+void DesktopFlashPlayer::onBridgeCall(const std::string& request) { bridge_.movieRequest(request); }
 
-void DesktopFlashPlayer::onPageReady() {
-  pageStarted_ = true;
-  pump();
-}
+void DesktopFlashPlayer::onPageReady() { bridge_.pageStarted(); }
 
 void DesktopFlashPlayer::onMovieFailed(const std::string& reason) {
   if (gaveUp_) return;
@@ -297,7 +194,7 @@ bool DesktopFlashPlayer::mayRestart(const char* what) {
 
 void DesktopFlashPlayer::giveUp() {
   gaveUp_ = true;
-  failAll("the movie cannot be played");
+  bridge_.failAll("the movie cannot be played");
   guarded([&] { events_.onMovieUnplayable(); });
 }
 
@@ -416,18 +313,14 @@ void DesktopFlashPlayer::onWebProcessTerminated(WebKitWebView*, WebKitWebProcess
                                                 gpointer self) {
   auto* player = static_cast<DesktopFlashPlayer*>(self);
   guarded([&] {
-    player->failAll("the web process ended");
+    player->bridge_.failAll("the web process ended");
     if (!player->alive_ || player->moviePath_.empty() || player->gaveUp_) return;
     const char* what = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
                            ? "the player's web process ran out of memory"
                            : "the player's web process ended";
     if (!player->mayRestart(what)) return;
     player->settings_.renderer = "canvas";
-    for (const auto& invoke : player->startupCalls_) {
-      auto call = std::make_shared<Call>();
-      call->invoke = invoke;
-      player->outbox_.push_back(call);
-    }
+    player->bridge_.queueStartupAgain();
     player->setMovie(player->moviePath_);
   });
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/desktop/install_layout.h"
-#include "platform/desktop/invoke_message.h"
+#include "platform/desktop/movie_bridge.h"
 #include "platform/desktop/player_settings.h"
 #include "platform/desktop/restart_budget.h"
 #include "platform/desktop/uri_scheme.h"
@@ -38,11 +38,9 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   GtkWidget* widget() const { return view_ ? GTK_WIDGET(view_) : nullptr; }
   void focus();
   // True once the page has started the player (for tests and benchmarks).
-  bool started() const { return pageStarted_; }
+  bool started() const { return bridge_.started(); }
 
  private:
-  struct Call;
-
   void onBridgeCall(const std::string& request) override;
   void onPageReady() override;
   void onMovieFailed(const std::string& reason) override;
@@ -50,8 +48,6 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   // Counts a crash; false once the player has crashed too often to go on.
   bool mayRestart(const char* what);
   void giveUp();
-  void pump();
-  void failAll(const std::string& why);
   bool filterInput(const InputMessage& message);
   // True when `event` waits for the input before it (see the .cpp).
   bool holdInput(GdkEvent* event);
@@ -78,18 +74,11 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   std::string scale_ = "showAll";
   Rect bounds_;
   bool alive_ = true;
-  bool pageStarted_ = false;
   // The movie cannot be played, or the player crashed too often: nothing is
   // started again, and the shell has been told.
   bool gaveUp_ = false;
   RestartBudget restarts_;
-  // A movie request is being handled: the page is blocked in its synchronous
-  // request, so nothing can reach the movie until it returns.
-  int requestDepth_ = 0;
-  std::deque<std::shared_ptr<Call>> outbox_;
-  std::shared_ptr<Call> inFlight_;
-  // The start-up messages, given again to a movie whose web process restarted.
-  std::vector<InvokeCall> startupCalls_;
+  MovieBridge bridge_;
   // Expires with the player; asynchronous callbacks check it.
   std::shared_ptr<bool> lifetime_;
   struct KeySeen {
