@@ -62,12 +62,14 @@ class FakeEngine : public SpeechEngine {
 };
 
 struct SpeechKeeperTest : ::testing::Test {
-  SpeechKeeper keeper(milliseconds limit = milliseconds(60000)) {
+  // The limits that are not meant to run out are far beyond any hiccup of
+  // a loaded machine.
+  SpeechKeeper keeper(milliseconds startLimit = seconds(60), milliseconds speakLimit = seconds(60)) {
     SpeechKeeper::Options options;
     options.now = [this] { return now; };
     options.retryAfter = seconds(60);
-    options.startLimit = limit;
-    options.speakLimit = limit;
+    options.startLimit = startLimit;
+    options.speakLimit = speakLimit;
     options.perCharacter = milliseconds(0);
     options.report = [this](const std::string& line) { reports.push_back(line); };
     return SpeechKeeper(engine, options);
@@ -140,7 +142,7 @@ TEST_F(SpeechKeeperTest, AStartThatNeverReturnsCostsTheCallerItsLimitOnlyAndEnds
 
 TEST_F(SpeechKeeperTest, ASpeechThatNeverEndsCostsTheCallerItsLimitOnlyAndEndsSpeechForTheRun) {
   engine->hangOnSpeak = true;
-  SpeechKeeper speech = keeper(milliseconds(20));
+  SpeechKeeper speech = keeper(seconds(60), milliseconds(20));
   speech.prepare();
   EXPECT_THROW(speech.speak(u"first"), SpeechError);
   ASSERT_TRUE(engine->entered());
