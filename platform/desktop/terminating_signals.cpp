@@ -86,28 +86,30 @@ void post(std::function<void()> task) {
 }
 
 void watch(const std::shared_ptr<TerminatingSignals::State>& state) {
-  SignalRelay relay(
-      {.post = post,
-       // On the main thread, where the destructor also runs.
-       .orderly =
-           [state](int signal) {
-             {
-               std::lock_guard lock(state->mutex);
-               if (state->closed) return;
-             }
-             state->giveBack.onMainLoop();
-             endBy(signal);
-           },
-       .emergency =
-           [state](int signal) {
-             std::lock_guard lock(state->mutex);
-             if (state->closed) return;
-             std::fprintf(stderr, "ztk: the window did not answer %s within a second; ending without it\n",
-                          nameOf(signal));
-             state->giveBack.offMainLoop();
-             endBy(signal);
-           }},
-      kPatience);
+  SignalRelay relay({.post = post,
+                     // On the main thread, where the destructor also runs.
+                     .orderly =
+                         [state](int signal) {
+                           {
+                             std::lock_guard lock(state->mutex);
+                             if (state->closed) return;
+                           }
+                           state->giveBack.onMainLoop();
+                           endBy(signal);
+                         },
+                     .emergency =
+                         [state](int signal) {
+                           std::lock_guard lock(state->mutex);
+                           if (state->closed) return;
+                           std::fprintf(
+                               stderr,
+                               "ztk: the window did not answer %s within a second; giving the display mode "
+                               "back from another thread, and ending\n",
+                               nameOf(signal));
+                           state->giveBack.offMainLoop();
+                           endBy(signal);
+                         }},
+                    kPatience);
   for (;;) {
     unsigned char number = 0;
     const ssize_t got = read(wakeUp[0], &number, 1);
