@@ -21,6 +21,9 @@ class Main extends Sprite {
   var status:TextField;
   var received = 0;
   var saves = 0;
+  // Speech requests that have come back, kept in "demo-spoken": a request
+  // returns only once its text has been spoken, or found unspeakable.
+  var spoken = 0;
   var fullScreen = false;
   // What arrived, newest last, also kept in the save file "demo-messages" so
   // that the protocol can be watched on disk too.
@@ -94,7 +97,7 @@ class Main extends Sprite {
       {label: "Save \"demo\"", action: save},
       {label: "Delete \"demo\"", action: function() send("<delete fileName=\"demo\"/>")},
       {label: "Toggle full screen", action: toggleFullScreen},
-      {label: "Speak", action: function() send("<speech param=\"Hello from the demo movie.\"/>")},
+      {label: "Speak", action: speak},
       {label: "Set survey page", action: function() send("<setSurveyURL param=\"https://example.org/ztk-survey\"/>")},
       {label: "Exit", action: function() send("<exit/>")},
     ]) {
@@ -163,6 +166,12 @@ class Main extends Sprite {
   function save() {
     saves++;
     send("<data fileName=\"demo\"><demo saves=\"" + saves + "\"/></data>");
+  }
+
+  function speak() {
+    send("<speech param=\"Hello from the demo movie.\"/>");
+    spoken++;
+    send("<data fileName=\"demo-spoken\">" + spoken + "</data>", false);
   }
 
   function toggleFullScreen() {

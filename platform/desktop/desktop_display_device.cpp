@@ -29,6 +29,12 @@ namespace ztk::desktop {
 
 namespace {
 
+Display* gdkXDisplay() {
+  GdkDisplay* gdk = gdk_display_get_default();
+  if (!gdk || !GDK_IS_X11_DISPLAY(gdk)) return nullptr;
+  return gdk_x11_display_get_xdisplay(gdk);
+}
+
 struct Screen {
   Display* display = nullptr;
   ::Window root = 0;
@@ -37,10 +43,11 @@ struct Screen {
   XRROutputInfo* outputInfo = nullptr;
   XRRCrtcInfo* crtcInfo = nullptr;
 
-  Screen() {
-    GdkDisplay* gdk = gdk_display_get_default();
-    if (!gdk || !GDK_IS_X11_DISPLAY(gdk)) return;
-    display = gdk_x11_display_get_xdisplay(gdk);
+  // On GDK's connection, on the main thread.
+  Screen() : Screen(gdkXDisplay()) {}
+  explicit Screen(Display* connection) {
+    if (!connection) return;
+    display = connection;
     int event = 0;
     int error = 0;
     if (!XRRQueryExtension(display, &event, &error)) return;
@@ -90,7 +97,19 @@ std::optional<Size> currentPrimaryOutputSize() {
 }
 
 DesktopDisplayDevice::DesktopDisplayDevice(std::function<DesktopWindow*()> mainWindow)
-    : mainWindow_(std::move(mainWindow)) {}
+    : mainWindow_(std::move(mainWindow)) {
+  if (Display* display = gdkXDisplay()) displayName_ = DisplayString(display);
+}
+
+std::optional<DesktopDisplayDevice::Saved> DesktopDisplayDevice::saved() const {
+  std::lock_guard lock(savedMutex_);
+  return saved_;
+}
+
+void DesktopDisplayDevice::setSaved(std::optional<Saved> saved) {
+  std::lock_guard lock(savedMutex_);
+  saved_ = saved;
+}
 
 DesktopDisplayDevice::~DesktopDisplayDevice() { restoreMode(); }
 
@@ -120,10 +139,11 @@ void DesktopDisplayDevice::watchMinimising(DesktopWindow& window) {
 }
 
 void DesktopDisplayDevice::stepAside() {
-  if (!saved_ || !exclusive_) return;
+  const std::optional<Saved> desktops = saved();
+  if (!desktops || !exclusive_) return;
   Screen screen;
-  if (!screen.usable() || screen.outputInfo->crtc != saved_->crtc) return;
-  ours_ = Saved{saved_->crtc, screen.crtcInfo->mode};
+  if (!screen.usable() || screen.outputInfo->crtc != desktops->crtc) return;
+  ours_ = Saved{desktops->crtc, screen.crtcInfo->mode};
   restoreMode();
 }
 
@@ -131,11 +151,13 @@ void DesktopDisplayDevice::comeBack() {
   if (!ours_) return;
   const Saved ours = *ours_;
   ours_.reset();
-  if (!exclusive_ || saved_) return;
+  if (!exclusive_ || saved()) return;
   Screen screen;
   if (!screen.usable() || screen.outputInfo->crtc != ours.crtc) return;
   Saved before{screen.outputInfo->crtc, screen.crtcInfo->mode};
-  if (screen.setMode(ours.mode)) saved_ = before;
+  // Kept before the switch: a signal in between must find it.
+  setSaved(before);
+  if (!screen.setMode(ours.mode)) setSaved(std::nullopt);
 }
 
 bool DesktopDisplayDevice::setDisplayMode(const DisplayMode& wanted) {
@@ -153,9 +175,13 @@ bool DesktopDisplayDevice::setDisplayMode(const DisplayMode& wanted) {
         static_cast<int>(mode->height) != wanted.height) {
       continue;
     }
-    Saved before{screen.outputInfo->crtc, screen.crtcInfo->mode};
-    if (!screen.setMode(mode->id)) return false;
-    if (!saved_) saved_ = before;
+    const std::optional<Saved> earlier = saved();
+    // Kept before the switch: a signal in between must find it.
+    if (!earlier) setSaved(Saved{screen.outputInfo->crtc, screen.crtcInfo->mode});
+    if (!screen.setMode(mode->id)) {
+      setSaved(earlier);
+      return false;
+    }
     return true;
   }
   return false;
@@ -186,10 +212,25 @@ void DesktopDisplayDevice::release() {
 }
 
 void DesktopDisplayDevice::restoreMode() {
-  if (!saved_) return;
+  const std::optional<Saved> desktops = saved();
+  if (!desktops) return;
   Screen screen;
-  if (screen.usable() && screen.outputInfo->crtc == saved_->crtc) screen.setMode(saved_->mode);
-  saved_.reset();
+  if (screen.usable() && screen.outputInfo->crtc == desktops->crtc) screen.setMode(desktops->mode);
+  setSaved(std::nullopt);
+}
+
+void DesktopDisplayDevice::restoreFromAnyThread() {
+  const std::optional<Saved> desktops = saved();
+  if (!desktops || displayName_.empty()) return;
+  // GDK's connection belongs to the main thread, which may be in the middle
+  // of a request on it.
+  Display* own = XOpenDisplay(displayName_.c_str());
+  if (!own) return;
+  {
+    Screen screen(own);
+    if (screen.usable() && screen.outputInfo->crtc == desktops->crtc) screen.setMode(desktops->mode);
+  }
+  XCloseDisplay(own);
 }
 
 }  // namespace ztk::desktop

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 
 #include "platform/display_device.h"
 #include "platform/geometry.h"
@@ -30,11 +32,18 @@ class DesktopDisplayDevice : public DisplayDevice {
   std::vector<DisplayMode> enumDisplayModes() override;
   void release() override;
 
+  // Gives the desktop its own mode back from any thread, on an X connection
+  // of its own: for a terminating signal while the main loop is stuck. Only
+  // the mode; the window goes with the process.
+  void restoreFromAnyThread();
+
  private:
   struct Saved {
     unsigned long crtc;
     unsigned long mode;
   };
+  std::optional<Saved> saved() const;
+  void setSaved(std::optional<Saved> saved);
   void restoreMode();
   void watchMinimising(DesktopWindow& window);
   void stepAside();
@@ -42,7 +51,10 @@ class DesktopDisplayDevice : public DisplayDevice {
 
   std::function<DesktopWindow*()> mainWindow_;
   bool exclusive_ = false;
-  // The desktop's own mode, kept while ours is set.
+  // The X display's name, for a connection of our own off the main thread.
+  std::string displayName_;
+  // The desktop's own mode, kept while ours is set; read from any thread.
+  mutable std::mutex savedMutex_;
   std::optional<Saved> saved_;
   // Ours, kept while the game is minimised and the desktop has its own.
   std::optional<Saved> ours_;

@@ -1,17 +1,19 @@
-// Speech of the desktop backend: espeak-ng, speaking synchronously.
+// Speech of the desktop backend: espeak-ng, speaking synchronously, kept at
+// arm's length by a SpeechKeeper. See the .cpp.
 #pragma once
 
+#include "platform/desktop/speech_keeper.h"
 #include "platform/speech.h"
 
 namespace ztk::desktop {
 
 class DesktopSpeech : public Speech {
  public:
-  ~DesktopSpeech() override;
+  DesktopSpeech();
   std::unique_ptr<Voice> createVoice() override;
 
  private:
-  bool initialised_ = false;
+  SpeechKeeper keeper_;
 };
 
 }  // namespace ztk::desktop

@@ -1,12 +1,10 @@
 // ztk on the Linux desktop: the composition root. Builds the desktop ports
 // and hands them to the shell's process entry.
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -19,28 +17,9 @@
 #include "platform/desktop/desktop_speech.h"
 #include "platform/desktop/install_layout.h"
 #include "platform/desktop/player_settings.h"
+#include "platform/desktop/terminating_signals.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/process_exit.h"
-
-namespace {
-
-struct SignalWatch {
-  int signal;
-  ztk::desktop::DesktopDisplayDevice* display;
-};
-
-// A session that ends, or a kill from a terminal, must not leave the screen in
-// the game's display mode. GLib calls this from the main loop, where X calls
-// are safe; then the signal ends the process as it would have without us.
-gboolean onTerminatingSignal(gpointer data) {
-  const auto* watch = static_cast<const SignalWatch*>(data);
-  watch->display->release();
-  std::signal(watch->signal, SIG_DFL);
-  std::raise(watch->signal);
-  return G_SOURCE_REMOVE;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace ztk::desktop;
@@ -81,8 +60,10 @@ int main(int argc, char** argv) {
   DesktopRegistry registry(layout);
   DesktopDisplayDevice display([&desktop] { return desktop.mainWindow(); });
   DesktopSpeech speech;
-  SignalWatch watches[] = {{SIGTERM, &display}, {SIGINT, &display}, {SIGHUP, &display}};
-  for (SignalWatch& watch : watches) g_unix_signal_add(watch.signal, onTerminatingSignal, &watch);
+  // A session that ends, or a kill from a terminal, must not leave the
+  // screen in the game's display mode, even when the window is stuck.
+  TerminatingSignals signals({.onMainLoop = [&display] { display.release(); },
+                              .offMainLoop = [&display] { display.restoreFromAnyThread(); }});
   ztk::Platform platform{desktop, files, registry, display, speech};
   try {
     return ztk::runProcess(platform);
