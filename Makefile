@@ -1,5 +1,5 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: deps build run run-sim test test-ci test-asan test-fuzz scenarios clean
+.PHONY: deps build run run-sim test test-ci test-asan test-fuzz test-win32 win32 scenarios clean
 
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
@@ -28,7 +28,7 @@ run-sim: deps
 	cmake --build --preset sim -j $(JOBS) --target ztk-sim
 	build/sim/entry/sim/ztk-sim tests/scenarios/example.scn
 
-test: deps test-ci test-asan test-fuzz
+test: deps test-ci test-asan test-fuzz test-win32
 
 test-ci:
 	cmake --preset ci >/dev/null
@@ -53,6 +53,16 @@ test-fuzz:
 	  (cd build/fuzz && ./tests/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	     ../../$$found ../../$$seeds 2>&1 | tail -n 12) || exit 1; \
 	done
+
+# The shell and ztk-sim for 32-bit Windows, built with MinGW-w64.
+win32: deps
+	scripts/build-win32-deps
+	cmake --preset win32 >/dev/null
+	cmake --build --preset win32 -j $(JOBS)
+
+# Every scenario through the Windows build under Wine, byte for byte.
+test-win32: win32
+	tests/win32/run-scenarios build/win32/entry/sim/ztk-sim.exe build/win32/wine-prefix
 
 scenarios:
 	scripts/update-scenarios

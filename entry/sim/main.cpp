@@ -9,7 +9,18 @@
 
 #include "entry/sim/scenario.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // A transcript is the same bytes on every system, and so is a scenario
+  // read from standard input: no line end is translated on the way.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   if (argc != 2) {
     std::cerr << "usage: ztk-sim FILE (or - for standard input)\n";
     return 2;
