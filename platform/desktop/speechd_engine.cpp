@@ -68,9 +68,10 @@ void awaitFinished(size_t msgId) {
 }
 
 // libspeechd writes to its socket with write(): a service that goes away in
-// the middle of a request would end the program with SIGPIPE. Blocked on this thread (and on the
-// thread libspeechd starts from it), the signal stays pending instead, the
-// write fails with EPIPE, and the pending signal is taken off here.
+// the middle of a request would end the program with SIGPIPE. Blocked on
+// this thread (and on the thread libspeechd starts from it), the signal
+// stays pending instead, the write fails with EPIPE, and the pending signal
+// is taken off when the connection is let go.
 void blockSigpipe() {
   sigset_t pipe;
   sigemptyset(&pipe);
@@ -122,12 +123,12 @@ class SpeechdEngine : public SpeechEngine {
   }
 
  private:
-  // A connection whose service has gone is let go without spd_close, which
-  // would first try to talk to it; its socket and thread are few enough to
-  // keep, once per lost service.
+  // spd_close only ends libspeechd's thread and closes the socket: it does
+  // not talk to the service, which may be gone.
   void lose() {
-    dropPendingSigpipe();
+    spd_close(connection_);
     connection_ = nullptr;
+    dropPendingSigpipe();
   }
 
   SPDConnection* connection_ = nullptr;
