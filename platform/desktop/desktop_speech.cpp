@@ -1,17 +1,22 @@
-// Speech through espeak-ng.
+// Speech through the desktop's speech service, speech-dispatcher, and
+// through espeak-ng where the service cannot be reached.
 //
-// Implements: a voice in the default language (English when the locale names
-// none espeak-ng knows), speaking a text and returning when it has been
-// played. Every espeak-ng call runs on a worker thread and is waited for a
+// Implements: speaking a text and returning when it has been played, in the
+// voice the user chose for the service (speechd_engine.cpp), or else in
+// espeak-ng's default language (English when the locale names none espeak-ng
+// knows). Every engine call runs on a worker thread and is waited for a
 // bounded time (SpeechKeeper). Without an audio device no voice is created
 // (SpeechError) and nothing is spoken; the device is looked for again at most
 // once a minute. An engine that stops answering leaves the game without
 // speech for the run, and everything else as it was.
-// Does not implement: voice selection or rate; SAPI's default voice is
-// whatever the desktop's espeak-ng default is.
+// Does not implement: voice selection or rate of our own; like SAPI's
+// default voice, they are the desktop's.
 #include "platform/desktop/desktop_speech.h"
 
 #include <espeak-ng/espeak_ng.h>
+
+#include "platform/desktop/preferred_engine.h"
+#include "platform/desktop/speechd_engine.h"
 
 namespace ztk::desktop {
 
@@ -28,6 +33,8 @@ using Outcome = SpeechEngine::Outcome;
 // process ending frees both.
 class Espeak : public SpeechEngine {
  public:
+  std::string name() const override { return "speech through espeak-ng"; }
+
   Outcome start() override {
     if (!initialised_) {
       espeak_ng_InitializePath(nullptr);
@@ -72,7 +79,9 @@ class KeptVoice : public Voice {
 
 }  // namespace
 
-DesktopSpeech::DesktopSpeech() : keeper_(std::make_shared<Espeak>(), SpeechKeeper::Options{}) {}
+DesktopSpeech::DesktopSpeech()
+    : keeper_(std::make_shared<PreferredEngine>(makeSpeechdEngine(), std::make_shared<Espeak>()),
+              SpeechKeeper::Options{}) {}
 
 std::unique_ptr<Voice> DesktopSpeech::createVoice() {
   keeper_.prepare();

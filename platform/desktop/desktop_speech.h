@@ -1,5 +1,6 @@
-// Speech of the desktop backend: espeak-ng, speaking synchronously, kept at
-// arm's length by a SpeechKeeper. See the .cpp.
+// Speech of the desktop backend: speech-dispatcher, or espeak-ng where it
+// cannot be reached, speaking synchronously, kept at arm's length by a
+// SpeechKeeper. See the .cpp.
 #pragma once
 
 #include "platform/desktop/speech_keeper.h"

@@ -28,11 +28,12 @@ void SpeechKeeper::prepare() {
   }
   const std::optional<Outcome> outcome =
       worker_.run<Outcome>([engine = engine_] { return engine->start(); }, options_.startLimit);
-  if (!outcome) giveUp("the speech engine did not start; nothing will be spoken this run");
+  if (!outcome) giveUp(engine_->name() + " did not start; nothing will be spoken this run");
   switch (*outcome) {
     case Outcome::Ok: state_ = State::Ready; return;
     case Outcome::NoDevice: noDevice(); throw SpeechError("no audio device");
-    case Outcome::Broken: giveUp("the speech engine cannot start; nothing will be spoken this run");
+    case Outcome::Absent:
+    case Outcome::Broken: giveUp(engine_->name() + " cannot start; nothing will be spoken this run");
   }
 }
 
@@ -43,11 +44,12 @@ void SpeechKeeper::speak(const std::u16string& text) {
   const auto limit = options_.speakLimit + options_.perCharacter * static_cast<long>(text.size());
   const std::optional<Outcome> outcome =
       worker_.run<Outcome>([engine = engine_, utf8 = std::move(utf8)] { return engine->speak(utf8); }, limit);
-  if (!outcome) giveUp("the speech engine stopped answering; nothing more will be spoken this run");
+  if (!outcome) giveUp(engine_->name() + " stopped answering; nothing more will be spoken this run");
   switch (*outcome) {
     case Outcome::Ok: return;
     case Outcome::NoDevice: noDevice(); throw SpeechError("the audio device went away");
-    case Outcome::Broken: throw SpeechError("the speech engine could not speak the text");
+    case Outcome::Absent:
+    case Outcome::Broken: throw SpeechError(engine_->name() + " could not speak the text");
   }
 }
 

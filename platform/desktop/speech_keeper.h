@@ -24,8 +24,14 @@ namespace ztk::desktop {
 // given up on them.
 class SpeechEngine {
  public:
-  enum class Outcome { Ok, NoDevice, Broken };
+  // Absent: the engine is not there to be asked on this machine (a service
+  // that is not running and may not be started), so that another may stand
+  // in for it.
+  enum class Outcome { Ok, NoDevice, Absent, Broken };
   virtual ~SpeechEngine() = default;
+  // What the one line on stderr calls the engine. Called on the keeper's
+  // thread while a call of the engine may be running on the worker.
+  virtual std::string name() const = 0;
   // Makes the engine ready to speak, the audio device open. Called again
   // after a NoDevice.
   virtual Outcome start() = 0;

@@ -20,6 +20,7 @@ using std::chrono::seconds;
 // released, as a real one waiting on a device or on a thread of its own.
 class FakeEngine : public SpeechEngine {
  public:
+  std::string name() const override { return "speech through the fake"; }
   Outcome start() override {
     ++starts;
     if (hangOnStart) hang();
@@ -137,7 +138,7 @@ TEST_F(SpeechKeeperTest, AStartThatNeverReturnsCostsTheCallerItsLimitOnlyAndEnds
   for (int i = 0; i < 5; ++i) EXPECT_THROW(speech.prepare(), SpeechError);
   EXPECT_EQ(engine->starts, 1);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("speech"), std::string::npos);
+  EXPECT_NE(reports[0].find("speech through the fake"), std::string::npos) << reports[0];
 }
 
 TEST_F(SpeechKeeperTest, ASpeechThatNeverEndsCostsTheCallerItsLimitOnlyAndEndsSpeechForTheRun) {
