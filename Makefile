@@ -1,5 +1,5 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: deps build run run-sim test test-ci test-asan test-fuzz scenarios clean
+.PHONY: deps build run run-sim package test test-ci test-asan test-fuzz scenarios clean
 
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
@@ -27,6 +27,12 @@ run-sim: deps
 	cmake --preset sim >/dev/null
 	cmake --build --preset sim -j $(JOBS) --target ztk-sim
 	build/sim/entry/sim/ztk-sim tests/scenarios/example.scn
+
+# The Debian package of the program: build/default/package/ztk_VERSION_ARCH.deb.
+package: build
+	rm -rf build/default/package
+	cpack --preset default
+	@ls -l build/default/package/*.deb
 
 test: deps test-ci test-asan test-fuzz
 
