@@ -1,5 +1,5 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: deps build run run-sim package test test-ci test-asan test-fuzz scenarios clean
+.PHONY: deps build run run-sim package test test-ci test-package test-asan test-fuzz scenarios clean
 
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
@@ -34,12 +34,19 @@ package: build
 	cpack --preset default
 	@ls -l build/default/package/*.deb
 
-test: deps test-ci test-asan test-fuzz
+test: deps test-ci test-package test-asan test-fuzz
 
 test-ci:
 	cmake --preset ci >/dev/null
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
+
+# The package of the ci build, installed on this machine, its first start
+# checked, and purged again (tests/e2e/package).
+test-package:
+	rm -rf build/ci/package
+	cpack --preset ci >/dev/null
+	tests/e2e/package build/ci/package/*.deb
 
 test-asan:
 	cmake --preset asan >/dev/null
