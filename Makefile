@@ -1,5 +1,5 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: deps build run run-sim test test-ci test-asan test-fuzz test-win32 win32 scenarios clean
+.PHONY: deps build run run-sim package test test-ci test-package test-asan test-fuzz test-win32 win32 scenarios clean
 
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
@@ -28,12 +28,25 @@ run-sim: deps
 	cmake --build --preset sim -j $(JOBS) --target ztk-sim
 	build/sim/entry/sim/ztk-sim tests/scenarios/example.scn
 
-test: deps test-ci test-asan test-fuzz test-win32
+# The Debian package of the program: build/default/package/ztk_VERSION_ARCH.deb.
+package: build
+	rm -rf build/default/package
+	cpack --preset default
+	@ls -l build/default/package/*.deb
+
+test: deps test-ci test-package test-asan test-fuzz test-win32
 
 test-ci:
 	cmake --preset ci >/dev/null
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
+
+# The package of the ci build, installed on this machine, its first start
+# checked, and purged again (tests/e2e/package).
+test-package:
+	rm -rf build/ci/package
+	cpack --preset ci >/dev/null
+	tests/e2e/package build/ci/package/*.deb
 
 test-asan:
 	cmake --preset asan >/dev/null
