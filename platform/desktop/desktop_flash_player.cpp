@@ -31,13 +31,30 @@
 
 namespace ztk::desktop {
 
+namespace {
+
+// WebKit's data and caches in folders we name (data_folders.h), or nowhere
+// on disk when there is no home for them.
+WebKitWebContext* newWebContext(const DataFolders& folders) {
+  WebKitWebsiteDataManager* data =
+      folders.webData.empty()
+          ? webkit_website_data_manager_new_ephemeral()
+          : webkit_website_data_manager_new("base-data-directory", folders.webData.c_str(),
+                                            "base-cache-directory", folders.webCache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  return context;
+}
+
+}  // namespace
+
 DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const PlayerSettings& settings,
                                        FlashPlayerEvents& events, GtkFixed* parent)
     : layout_(layout),
       settings_(settings),
       events_(events),
       parent_(parent),
-      context_(webkit_web_context_new()),
+      context_(newWebContext(settings.folders)),
       scheme_(context_, layout, *this),
       bridge_(events),
       lifetime_(std::make_shared<bool>(true)) {
