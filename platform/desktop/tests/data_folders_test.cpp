@@ -16,8 +16,7 @@ DataFolders foldersWith(std::map<std::string, std::string> environment) {
 }
 
 TEST(DataFolders, TheXdgFoldersWhenSet) {
-  DataFolders folders = foldersWith(
-      {{"XDG_DATA_HOME", "/d"}, {"XDG_CACHE_HOME", "/c"}, {"HOME", "/home/u"}});
+  DataFolders folders = foldersWith({{"XDG_DATA_HOME", "/d"}, {"XDG_CACHE_HOME", "/c"}, {"HOME", "/home/u"}});
   EXPECT_EQ(folders.webData, "/d/ztk/web");
   EXPECT_EQ(folders.sharedObjects, "/d/ztk/shared-objects");
   EXPECT_EQ(folders.webCache, "/c/ztk");
