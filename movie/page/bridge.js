@@ -19,6 +19,68 @@ const ztk = (() => {
   let reported = false;
   const startupMessages = new Set(["setAppPath", "useCheats", "setOptions"]);
 
+  // The movie's local shared objects. Ruffle keeps them in localStorage,
+  // which WebKit writes to disk from its network process about half a second
+  // later: a session killed in between lost what the movie had flushed. Ruffle
+  // gets a storage of ours instead, filled with what the shell kept, and
+  // every change goes to the shell in a synchronous request, so the data is
+  // on disk when the movie's flush() returns. A change the shell could not
+  // keep is undone and fails, and Ruffle tells the movie its flush failed.
+  function sharedObjectStorage(keptText) {
+    let items = new Map();
+    try {
+      const kept = JSON.parse(keptText || "{}");
+      if (kept === null || typeof kept !== "object" || Array.isArray(kept)) throw new Error("not ours");
+      for (const [key, value] of Object.entries(kept)) {
+        if (typeof value === "string") items.set(key, value);
+      }
+    } catch (error) {
+      // Not ours to repair: the movie starts without its objects.
+      items = new Map();
+    }
+    function change(mutate) {
+      const before = new Map(items);
+      mutate(items);
+      try {
+        post("keep", JSON.stringify(Object.fromEntries(items)), true);
+      } catch (error) {
+        items = before;
+        throw new Error("the shared objects could not be kept");
+      }
+    }
+    const methods = {
+      getItem: (key) => (items.has(String(key)) ? items.get(String(key)) : null),
+      setItem: (key, value) => change((all) => all.set(String(key), String(value))),
+      removeItem: (key) => { if (items.has(String(key))) change((all) => all.delete(String(key))); },
+      clear: () => { if (items.size > 0) change((all) => all.clear()); },
+      key: (index) => Array.from(items.keys())[index] ?? null,
+    };
+    // Ruffle reads, writes and deletes the items as properties of the storage.
+    return new Proxy(methods, {
+      get: (target, name) => {
+        if (name === "length") return items.size;
+        if (Object.hasOwn(methods, name)) return methods[name];
+        return typeof name === "string" && items.has(name) ? items.get(name) : undefined;
+      },
+      set: (target, name, value) => {
+        if (typeof name !== "string") return false;
+        methods.setItem(name, value);
+        return true;
+      },
+      deleteProperty: (target, name) => {
+        if (typeof name === "string") methods.removeItem(name);
+        return true;
+      },
+      ownKeys: () => Array.from(items.keys()),
+      getOwnPropertyDescriptor: (target, name) => (items.has(name)
+        ? { value: items.get(name), writable: true, enumerable: true, configurable: true }
+        : undefined),
+    });
+  }
+  // Before Ruffle's script runs, which reads it as it starts.
+  Object.defineProperty(window, "localStorage",
+    { value: sharedObjectStorage(config.sharedObjects), enumerable: true });
+
   function escapeXml(text) {
     return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
       .replace(/"/g, "&quot;").replace(/'/g, "&apos;");

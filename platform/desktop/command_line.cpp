@@ -44,7 +44,9 @@ const char* usageText() {
          "  --version          show the version and exit\n"
          "\n"
          "Saves go to $XDG_DATA_HOME/QRB (default ~/.local/share/QRB); the configuration\n"
-         "file is CONFIG/application.ini beside the executable.\n";
+         "file is CONFIG/application.ini beside the executable. The movie's shared objects\n"
+         "go to $XDG_DATA_HOME/ztk/shared-objects, the web view's data to\n"
+         "$XDG_DATA_HOME/ztk/web and its caches to $XDG_CACHE_HOME/ztk.\n";
 }
 
 }  // namespace ztk::desktop

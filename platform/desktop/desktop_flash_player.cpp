@@ -11,13 +11,16 @@
 // no script dialog and no printing; a movie the player cannot load reported
 // once (the shell then closes without asking it); a crashed player or web
 // process started again, with the start-up messages, at most three times a
-// minute.
+// minute; the web view's data in folders of ours, and the movie's local
+// shared objects kept by us on disk before its flush() returns
+// (shared_object_store.h).
 // Does not implement: ScaleMode values other than 0 (they all mean
 // "showAll"), and return values richer than the encoded text.
 #include "platform/desktop/desktop_flash_player.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/desktop/callback_guard.h"
@@ -31,13 +34,30 @@
 
 namespace ztk::desktop {
 
+namespace {
+
+// WebKit's data and caches in folders we name (data_folders.h), or nowhere
+// on disk when there is no home for them.
+WebKitWebContext* newWebContext(const DataFolders& folders) {
+  WebKitWebsiteDataManager* data =
+      folders.webData.empty()
+          ? webkit_website_data_manager_new_ephemeral()
+          : webkit_website_data_manager_new("base-data-directory", folders.webData.c_str(),
+                                            "base-cache-directory", folders.webCache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  return context;
+}
+
+}  // namespace
+
 DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const PlayerSettings& settings,
                                        FlashPlayerEvents& events, GtkFixed* parent)
     : layout_(layout),
       settings_(settings),
       events_(events),
       parent_(parent),
-      context_(webkit_web_context_new()),
+      context_(newWebContext(settings.folders)),
       scheme_(context_, layout, *this),
       bridge_(events),
       lifetime_(std::make_shared<bool>(true)) {
@@ -106,6 +126,7 @@ DesktopFlashPlayer::~DesktopFlashPlayer() {
 
 void DesktopFlashPlayer::setMovie(const std::string& path) {
   if (!alive_) return;
+  if (!sharedObjects_ || path != moviePath_) sharedObjects_.emplace(settings_.folders.sharedObjects, path);
   moviePath_ = path;
   scheme_.setMoviePath(path);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
@@ -113,7 +134,8 @@ void DesktopFlashPlayer::setMovie(const std::string& path) {
   std::string config = "window.ztkConfig = {token: " + jsonString(scheme_.token()) +
                        ", renderer: " + jsonString(settings_.renderer) +
                        ", scale: " + jsonString(scale_) + ", movie: " + jsonString(kMovieAddress) +
-                       ", holdMs: " + std::to_string(settings_.holdMs) + "};";
+                       ", holdMs: " + std::to_string(settings_.holdMs) +
+                       ", sharedObjects: " + jsonString(sharedObjects_->text()) + "};";
   WebKitUserScript* script = webkit_user_script_new(
       config.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       nullptr, nullptr);
@@ -178,6 +200,18 @@ void DesktopFlashPlayer::onPlayerCrashed(const std::string& reason) {
   if (!mayRestart(what.c_str())) return;
   webkit_web_view_evaluate_javascript(view_, "ztk.restart();", -1, nullptr, nullptr, nullptr, nullptr,
                                       nullptr);
+}
+
+bool DesktopFlashPlayer::onKeepSharedObjects(const std::string& text) {
+  if (!sharedObjects_) return false;
+  try {
+    sharedObjects_->keep(text);
+    return true;
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "ztk: cannot keep the movie's shared objects in %s: %s\n",
+                 sharedObjects_->path().c_str(), error.what());
+    return false;
+  }
 }
 
 bool DesktopFlashPlayer::mayRestart(const char* what) {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <set>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/desktop/movie_bridge.h"
 #include "platform/desktop/player_settings.h"
 #include "platform/desktop/restart_budget.h"
+#include "platform/desktop/shared_object_store.h"
 #include "platform/desktop/uri_scheme.h"
 #include "platform/flash_player.h"
 
@@ -45,6 +47,7 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   void onPageReady() override;
   void onMovieFailed(const std::string& reason) override;
   void onPlayerCrashed(const std::string& reason) override;
+  bool onKeepSharedObjects(const std::string& text) override;
   // Counts a crash; false once the player has crashed too often to go on.
   bool mayRestart(const char* what);
   void giveUp();
@@ -71,6 +74,8 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   UriScheme scheme_;
   WebKitWebView* view_ = nullptr;
   std::string moviePath_;
+  // The movie's local shared objects; the page gets them at every load.
+  std::optional<SharedObjectStore> sharedObjects_;
   std::string scale_ = "showAll";
   Rect bounds_;
   bool alive_ = true;

@@ -26,6 +26,7 @@ bool PlayerSettings::knownRenderer(const std::string& name) {
 PlayerSettings PlayerSettings::forThisMachine() {
   PlayerSettings settings;
   settings.compositing = gpuRenderNodePresent();
+  settings.folders = DataFolders::forThisProcess();
   if (const char* renderer = std::getenv("ZTK_RENDERER"); renderer && knownRenderer(renderer)) {
     settings.renderer = renderer;
   }

@@ -1,9 +1,12 @@
 // How the player is run: which Ruffle renderer, whether WebKit may composite
-// on the GPU, and how long start-up messages are held for a movie that has not
-// registered its callbacks yet.
+// on the GPU, how long start-up messages are held for a movie that has not
+// registered its callbacks yet, and where the web view and the movie keep
+// their data.
 #pragma once
 
 #include <string>
+
+#include "platform/desktop/data_folders.h"
 
 namespace ztk::desktop {
 
@@ -17,6 +20,7 @@ struct PlayerSettings {
   // How long a message for the movie waits for the movie's callback once
   // the movie has loaded (the page bounds the loading itself).
   unsigned holdMs = 5000;
+  DataFolders folders;
 
   // Defaults for this machine, then $ZTK_RENDERER, then --renderer=NAME.
   static PlayerSettings forThisMachine();

@@ -47,6 +47,7 @@ SchemeTarget routeSchemeUri(std::string_view uri) {
     if (name == "ready") return {Route::BridgeReady, {}};
     if (name == "failed") return {Route::BridgeFailed, {}};
     if (name == "died") return {Route::BridgeDied, {}};
+    if (name == "keep") return {Route::BridgeKeep, {}};
   }
   return {};
 }

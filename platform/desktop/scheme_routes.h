@@ -13,7 +13,17 @@ inline constexpr const char* kScheme = "ztk";
 inline constexpr const char* kPageAddress = "ztk://app/page/index.html";
 inline constexpr const char* kMovieAddress = "ztk://app/movie/movie.swf";
 
-enum class Route { Refused, PageFile, RuffleFile, Movie, BridgeCall, BridgeReady, BridgeFailed, BridgeDied };
+enum class Route {
+  Refused,
+  PageFile,
+  RuffleFile,
+  Movie,
+  BridgeCall,
+  BridgeReady,
+  BridgeFailed,
+  BridgeDied,
+  BridgeKeep,
+};
 
 struct SchemeTarget {
   Route route = Route::Refused;

@@ -4,9 +4,9 @@
 // types browsers insist on (.wasm as application/wasm, .js as
 // text/javascript), the page and Ruffle mapped from disk, the movie streamed
 // from its file so that a large one is never held whole in this process; the
-// bridge endpoints (call, ready, failed, died) for POST requests of our own
-// view that carry this run's token; refusing everything else (scheme_routes
-// decides what a name may be).
+// bridge endpoints (call, ready, failed, died, and keep for the movie's
+// shared objects) for POST requests of our own view that carry this run's
+// token; refusing everything else (scheme_routes decides what a name may be).
 // Does not implement: ranges, caching headers or any other method; nothing
 // here needs them.
 #include "platform/desktop/uri_scheme.h"
@@ -145,6 +145,7 @@ void UriScheme::serve(WebKitURISchemeRequest* request) {
     case Route::BridgeReady:
     case Route::BridgeFailed:
     case Route::BridgeDied:
+    case Route::BridgeKeep:
       break;
   }
   const char* method = webkit_uri_scheme_request_get_http_method(request);
@@ -157,6 +158,12 @@ void UriScheme::serve(WebKitURISchemeRequest* request) {
     // the player from a movie request); the answer needs only the request.
     guarded([&] { endpoint_.onBridgeCall(text); });
     return finishEmpty(request);
+  }
+  if (target.route == Route::BridgeKeep) {
+    // The page's request fails when the shared objects were not kept.
+    bool kept = false;
+    guarded([&] { kept = endpoint_.onKeepSharedObjects(text); });
+    return kept ? finishEmpty(request) : refuse(request);
   }
   finishEmpty(request);
   if (target.route == Route::BridgeReady) {

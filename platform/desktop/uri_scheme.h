@@ -22,6 +22,9 @@ class BridgeEndpoint {
   virtual void onMovieFailed(const std::string& reason) = 0;
   // The player crashed while playing; the page waits to be told to restart.
   virtual void onPlayerCrashed(const std::string& reason) = 0;
+  // The movie's local shared objects, all of them, as the page writes them;
+  // false when they could not be kept, which the page passes on to the movie.
+  virtual bool onKeepSharedObjects(const std::string& text) = 0;
 };
 
 class UriScheme {

@@ -20,7 +20,11 @@ function loadPage(config = {}) {
 
   class FakeRequest {
     open(method, url, async) { this.method = method; this.url = url; this.async = async; }
-    send(body) { page.posts.push({ url: this.url, body, async: this.async }); }
+    send(body) {
+      page.posts.push({ url: this.url, body, async: this.async });
+      // How a synchronous request fails when the shell refuses it.
+      if (page.refuse && this.url.includes(page.refuse)) throw new Error("NetworkError");
+    }
   }
 
   function makePlayer() {
@@ -302,6 +306,68 @@ test("a player that crashes after loading is started again on canvas only when t
   page.tick();
   assert.deepEqual(page.posts.filter((post) => post.url.includes("/bridge/died")).map((post) => post.body),
     ["Ruffle has encountered a major issue", "again"]);
+});
+
+// What the page sent the shell to keep, as an object; the last such request.
+function keptByShell(page) {
+  const keeps = page.posts.filter((post) => post.url.includes("/bridge/keep"));
+  if (keeps.length === 0) return undefined;
+  const last = keeps[keeps.length - 1];
+  assert.equal(last.url, "ztk://app/bridge/keep?token=t0k");
+  assert.equal(last.async, false, "the movie's flush must wait for the shell");
+  return JSON.parse(last.body);
+}
+
+test("Ruffle's storage starts with what the shell kept, and each change reaches the shell before it returns", () => {
+  const page = loadPage({ sharedObjects: JSON.stringify({ "app/movie/movie.swf/progress": "AAEC" }) });
+  const storage = page.window.localStorage;
+  // Ruffle reads and writes the items as properties.
+  assert.equal(storage["app/movie/movie.swf/progress"], "AAEC");
+  assert.equal(storage["app/movie/movie.swf/other"], undefined);
+  assert.equal(storage.getItem("app/movie/movie.swf/other"), null);
+  assert.equal(page.posts.length, 0, "reading sends nothing");
+
+  storage["app/movie/movie.swf/other"] = "BBB";
+  assert.deepEqual(keptByShell(page), { "app/movie/movie.swf/progress": "AAEC", "app/movie/movie.swf/other": "BBB" });
+  storage.setItem("app/movie/movie.swf/progress", "CCC");
+  assert.deepEqual(keptByShell(page), { "app/movie/movie.swf/progress": "CCC", "app/movie/movie.swf/other": "BBB" });
+  delete storage["app/movie/movie.swf/progress"];
+  assert.deepEqual(keptByShell(page), { "app/movie/movie.swf/other": "BBB" });
+  assert.deepEqual(Object.keys(storage), ["app/movie/movie.swf/other"]);
+  assert.equal(storage.length, 1);
+  assert.equal(storage.key(0), "app/movie/movie.swf/other");
+
+  // Deleting what is not there has nothing to keep.
+  const sent = page.posts.length;
+  delete storage["app/movie/movie.swf/progress"];
+  storage.removeItem("nothing");
+  assert.equal(page.posts.length, sent);
+  storage.clear();
+  assert.deepEqual(keptByShell(page), {});
+});
+
+test("a change the shell could not keep fails and is undone", () => {
+  const page = loadPage({ sharedObjects: JSON.stringify({ kept: "old" }) });
+  const storage = page.window.localStorage;
+  page.refuse = "/bridge/keep";
+  assert.throws(() => { storage.kept = "new"; }, /could not be kept/);
+  assert.throws(() => { storage.added = "x"; }, /could not be kept/);
+  assert.throws(() => { delete storage.kept; }, /could not be kept/);
+  assert.throws(() => storage.clear(), /could not be kept/);
+  assert.deepEqual(Object.keys(storage), ["kept"]);
+  assert.equal(storage.kept, "old");
+  // The next change that is kept carries nothing of the failed ones.
+  page.refuse = null;
+  storage.later = "y";
+  assert.deepEqual(keptByShell(page), { kept: "old", later: "y" });
+});
+
+test("Ruffle's storage starts empty when the shell kept nothing it can read", () => {
+  for (const sharedObjects of [undefined, "", "{not json", "[1,2]", '"text"', "null", JSON.stringify({ a: 1, b: "text" })]) {
+    const storage = loadPage({ sharedObjects }).window.localStorage;
+    const expected = sharedObjects && sharedObjects.includes('"b"') ? ["b"] : [];
+    assert.deepEqual(Object.keys(storage), expected, String(sharedObjects));
+  }
 });
 
 (async () => {

@@ -36,6 +36,7 @@ TEST(SchemeRoutes, BridgeEndpointsIgnoreTheirQuery) {
   EXPECT_EQ(routeSchemeUri("ztk://app/bridge/ready?token=abc").route, Route::BridgeReady);
   EXPECT_EQ(routeSchemeUri("ztk://app/bridge/failed?token=abc").route, Route::BridgeFailed);
   EXPECT_EQ(routeSchemeUri("ztk://app/bridge/died?token=abc").route, Route::BridgeDied);
+  EXPECT_EQ(routeSchemeUri("ztk://app/bridge/keep?token=abc").route, Route::BridgeKeep);
   EXPECT_EQ(routeSchemeUri("ztk://app/page/index.html?x=1#top").fileName, "index.html");
 }
 
