@@ -1,4 +1,4 @@
-// Desktop port on GTK 3 / X11.
+// Desktop port on GTK 3, on X11 or Wayland.
 //
 // Implements: arguments and executable path; the primary monitor's size, the
 // logical DPI, the monitor count; the "taskbar" as the strip the window
@@ -8,6 +8,9 @@
 // GIO's default handler; message boxes and laid-out dialogs (desktop_dialog);
 // synthesised keys, key state and hot keys at the X server (x11_keys); the
 // application title; the message loop and the process exit.
+// On Wayland there is no X server to ask: no key is synthesised, no key is
+// held down and registering a hot key fails, which the shell takes as it
+// takes a key someone else holds.
 // Does not implement: the hidden owner window's tool-window style (GTK has no
 // such window) and the message filter (no system command is ever queued to
 // us on X, so there is nothing to hold back; the filter is kept, not called).

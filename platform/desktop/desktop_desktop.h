@@ -1,4 +1,4 @@
-// The Desktop port of the desktop backend: GTK 3 on X11. See the .cpp.
+// The Desktop port of the desktop backend: GTK 3 on X11 or Wayland. See the .cpp.
 #pragma once
 
 #include <memory>

@@ -221,6 +221,8 @@ void DesktopDisplayDevice::restoreMode() {
 
 void DesktopDisplayDevice::restoreFromAnyThread() {
   const std::optional<Saved> desktops = saved();
+  // No X display name on Wayland, where no mode was ever set: there is no
+  // X server to open a connection to.
   if (!desktops || displayName_.empty()) return;
   // GDK's connection belongs to the main thread, which may be in the middle
   // of a request on it.
