@@ -49,7 +49,8 @@ bool widen(std::string_view utf8, std::wstring& wide) {
   const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
   if (length <= 0) return false;
   wide.resize(static_cast<std::size_t>(length));
-  return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) == length;
+  return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) ==
+         length;
 }
 
 std::string narrow(std::wstring_view wide) {
@@ -64,8 +65,8 @@ std::string narrow(std::wstring_view wide) {
 std::string systemMessage(DWORD error) {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-      0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring message = length > 0 && text ? std::wstring(text, length) : std::wstring();
   if (text) ::LocalFree(text);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.' ||
@@ -335,8 +336,8 @@ void Win32FileSystem::writeFile(const std::string& path, std::string_view bytes)
   // Closed before the move, which cannot rename a file open without
   // FILE_SHARE_DELETE; once flushed, closing it can lose nothing.
   ::CloseHandle(file);
-  if (error == ERROR_SUCCESS &&
-      !::MoveFileExW(temp.c_str(), place.native.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (error == ERROR_SUCCESS && !::MoveFileExW(temp.c_str(), place.native.c_str(),
+                                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = ::GetLastError();
     // A target that another program holds open, even one that lets it be
     // deleted, cannot be renamed over; ReplaceFileW swaps the contents in.
@@ -357,7 +358,8 @@ bool Win32FileSystem::deleteFile(const std::string& path) {
   DWORD error = place.error;
   if (place.ok()) {
     const DWORD attributes = place.attributes();
-    if (place.folderOnly || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
+    if (place.folderOnly ||
+        (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
       error = kIsAFolder;
     } else if (::DeleteFileW(place.native.c_str())) {
       return true;
@@ -377,8 +379,8 @@ std::optional<std::string> Win32FileSystem::readFile(const std::string& path) {
   const Place place = locate(path);
   if (!place.ok() || place.folderOnly) return std::nullopt;
   const HANDLE file = ::CreateFileW(place.native.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<std::string> bytes;
   BY_HANDLE_FILE_INFORMATION info{};

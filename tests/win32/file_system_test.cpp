@@ -36,8 +36,8 @@ void check(bool ok, const std::string& what) {
 
 std::wstring wide(const std::string& utf8) {
   std::wstring out(utf8.size(), L'\0');
-  out.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                                           out.data(), static_cast<int>(out.size()))));
+  out.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), static_cast<int>(out.size()))));
   for (wchar_t& c : out) {
     if (c == L'/') c = L'\\';
   }
@@ -60,8 +60,8 @@ std::vector<std::wstring> tempFilesIn(const std::string& folder) {
 void makeFile(const std::string& path, const std::string& bytes) {
   const HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
-  check(file != INVALID_HANDLE_VALUE && ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                                    nullptr),
+  check(file != INVALID_HANDLE_VALUE &&
+            ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr),
         "fixture " + path + " written");
   ::CloseHandle(file);
 }
@@ -107,7 +107,8 @@ struct Case {
 
 const std::vector<Case> kCases = {
     {"ascii name", [] { roundTrip("ascii", "save.dat"); }},
-    {"utf-8 name", [] { roundTrip("utf8", "Spielstand \xc3\xa4\xc3\xb6\xc3\x9f \xe6\x97\xa5\xe6\x9c\xac.sav"); }},
+    {"utf-8 name",
+     [] { roundTrip("utf8", "Spielstand \xc3\xa4\xc3\xb6\xc3\x9f \xe6\x97\xa5\xe6\x9c\xac.sav"); }},
     {"255-character name", [] { roundTrip("long", std::string(251, 'n') + ".sav"); }},
     {"replacing an existing file",
      [] {
@@ -178,7 +179,8 @@ const std::vector<Case> kCases = {
        fs.openSaveFolder(linked);
        check(::GetFileAttributesW(wide(work + "/outside/.ztk-tmp-Zz9999").c_str()) != INVALID_FILE_ATTRIBUTES,
              "the sweep does not pass through a link");
-       check(!fs.folderExists(linked + "link") && !fs.fileExists(linked + "link/a.sav"), "nothing seen through it");
+       check(!fs.folderExists(linked + "link") && !fs.fileExists(linked + "link/a.sav"),
+             "nothing seen through it");
        check(!fs.readFile(linked + "link/a.sav"), "nothing read through it");
        check(!fs.createFolder(linked + "link/new"), "no folder created through it");
        bool refused = false;
