@@ -59,6 +59,11 @@ int hexDigitValue(char c);
 // longer than the text.
 std::string decodeCharacterReferences(std::string_view utf8);
 
+// `text` in double quotes for a line of a log, with '"' and '\\' escaped and
+// control bytes written as \xhh: a name the movie chose, holding a line
+// break or an escape sequence, still makes exactly one harmless line.
+std::string quotedForLog(std::string_view text);
+
 // ASCII letters compared without regard to case; everything else exactly.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 

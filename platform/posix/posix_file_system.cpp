@@ -11,6 +11,7 @@
 
 #include "platform/posix/temp_files.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/text.h"
 
 namespace ztk {
 
@@ -41,25 +42,6 @@ void syncFolder(int folder) {
   if (fd) ::fsync(fd.get());
 }
 
-// The movie chooses the names: one holding a line break or an escape
-// sequence must still make exactly one harmless line.
-std::string quoted(std::string_view name) {
-  std::string out = "\"";
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
 
 bool isBelowOrAt(std::string_view path, std::string_view folder) {
   return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
@@ -128,9 +110,9 @@ PosixFileSystem::Place PosixFileSystem::locate(const std::string& path) const {
 
 std::string PosixFileSystem::shownName(const std::string& path) const {
   if (!saveFolder_.empty() && path.size() > saveFolder_.size() + 1 && isBelowOrAt(path, saveFolder_)) {
-    return quoted(std::string_view(path).substr(saveFolder_.size() + 1));
+    return quotedForLog(std::string_view(path).substr(saveFolder_.size() + 1));
   }
-  return quoted(path);
+  return quotedForLog(path);
 }
 
 void PosixFileSystem::failSave(const std::string& path, int error) const {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace ztk {
 
 namespace {
@@ -76,25 +78,6 @@ std::string systemMessage(DWORD error) {
   return message.empty() ? "system error " + std::to_string(error) : narrow(message);
 }
 
-// The movie chooses the names: one holding a line break or an escape
-// sequence must still make exactly one harmless line.
-std::string quoted(std::string_view name) {
-  std::string out = "\"";
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
 
 bool sameLetter(char a, char b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -273,9 +256,9 @@ Win32FileSystem::Place Win32FileSystem::locate(const std::string& path) const {
 
 std::string Win32FileSystem::shownName(const std::string& path) const {
   if (!saveFolder_.empty() && path.size() > saveFolder_.size() + 1 && isBelowOrAt(path, saveFolder_)) {
-    return quoted(std::string_view(path).substr(saveFolder_.size() + 1));
+    return quotedForLog(std::string_view(path).substr(saveFolder_.size() + 1));
   }
-  return quoted(path);
+  return quotedForLog(path);
 }
 
 void Win32FileSystem::failSave(const std::string& path, unsigned long error) const {
