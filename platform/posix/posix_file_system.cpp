@@ -146,7 +146,7 @@ void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes)
     failSave(path, EISDIR);
   }
   // The next start would sweep such a file away as debris of ours.
-  if (place.strict && posix::isTempName(place.name)) failSave(path, EINVAL);
+  if (place.strict && isTempName(place.name)) failSave(path, EINVAL);
 
   // A replaced file keeps its permissions; a new one gets the usual ones,
   // narrowed by the umask.

@@ -6,31 +6,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <random>
 #include <vector>
 
 namespace ztk::posix {
 
 namespace {
-
-constexpr std::string_view kTempLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t kTempSuffixLength = 6;
-
-std::string newTempName() {
-  // Only uniqueness matters, and O_EXCL guards it: two copies of the game
-  // drawing the same name just draw again.
-  static std::mt19937 engine{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, kTempLetters.size() - 1);
-  std::string name(kTempPrefix);
-  for (std::size_t i = 0; i < kTempSuffixLength; ++i) name += kTempLetters[pick(engine)];
-  return name;
-}
-
-// The movie can nest folders one level per save, so a save folder could be
-// made deeper than we have descriptors to hold open. A temporary file lies
-// beside the file it replaces, and a game keeps its files a level or two
-// down.
-constexpr int kSweepDepth = 16;
 
 void removeIfLeftover(int folder, const std::string& name) {
   UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -76,11 +56,6 @@ void sweep(int folderFd, int depthLeft) {
 
 }  // namespace
 
-bool isTempName(std::string_view name) {
-  if (!name.starts_with(kTempPrefix) || name.size() != kTempPrefix.size() + kTempSuffixLength) return false;
-  name.remove_prefix(kTempPrefix.size());
-  return name.find_first_not_of(kTempLetters) == std::string_view::npos;
-}
 
 TempFile::TempFile(int folder, mode_t mode) : folder_(folder) {
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -117,7 +92,7 @@ bool TempFile::renameTo(const std::string& target) {
 }
 
 void sweepTempFiles(int folder) {
-  sweep(folder, kSweepDepth);
+  sweep(folder, kTempSweepDepth);
 }
 
 }  // namespace ztk::posix

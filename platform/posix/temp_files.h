@@ -8,15 +8,9 @@
 #include <string_view>
 
 #include "platform/posix/unique_fd.h"
+#include "platform/temp_names.h"
 
 namespace ztk::posix {
-
-// Ours are this prefix and six letters or digits. Short, so that a target
-// of any length the file system takes can be replaced (the target's own name
-// with something added would pass NAME_MAX); fixed, so that the sweep knows
-// ours from the movie's files.
-inline constexpr std::string_view kTempPrefix = ".ztk-tmp-";
-bool isTempName(std::string_view name);
 
 // A new temporary file in a folder. It holds an exclusive lock from its
 // creation until it is closed, which tells the sweep of a second copy of

@@ -4,43 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <utility>
 #include <vector>
 
+#include "platform/temp_names.h"
 #include "platform/text.h"
 
 namespace ztk {
 
 namespace {
-
-// Ours are this prefix and six letters or digits: short, so that a target
-// of any length the file system takes can still be replaced beside it, and
-// fixed, so that the sweep knows ours from the movie's files.
-constexpr std::string_view kTempPrefix = ".ztk-tmp-";
-constexpr std::wstring_view kTempLetters = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t kTempSuffixLength = 6;
-// The movie can nest folders one level per save; a game keeps its files a
-// level or two down, and the sweep must end on any folder.
-constexpr int kSweepDepth = 16;
-
-bool isTempName(std::wstring_view name) {
-  if (name.size() != kTempPrefix.size() + kTempSuffixLength) return false;
-  for (std::size_t i = 0; i < kTempPrefix.size(); ++i) {
-    if (name[i] != static_cast<wchar_t>(kTempPrefix[i])) return false;
-  }
-  return name.substr(kTempPrefix.size()).find_first_not_of(kTempLetters) == std::wstring_view::npos;
-}
-
-std::wstring newTempName() {
-  // Only uniqueness matters, and CREATE_NEW guards it: two copies of the
-  // game drawing the same name just draw again.
-  static std::mt19937 engine{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, kTempLetters.size() - 1);
-  std::wstring name(kTempPrefix.begin(), kTempPrefix.end());
-  for (std::size_t i = 0; i < kTempSuffixLength; ++i) name += kTempLetters[pick(engine)];
-  return name;
-}
 
 // False for bytes that are not UTF-8: such a name could only stand for some
 // other file once replaced by U+FFFD.
@@ -140,7 +112,7 @@ void sweep(const std::wstring& folder, int depthLeft) {
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       folders.emplace_back(name);
-    } else if (isTempName(name)) {
+    } else if (isTempName(narrow(name))) {
       leftovers.emplace_back(name);
     }
   } while (::FindNextFileW(listing, &entry));
@@ -292,10 +264,8 @@ void Win32FileSystem::writeFile(const std::string& path, std::string_view bytes)
   if (place.folderOnly || place.name.empty() || place.name == "." || place.name == "..") {
     failSave(path, kIsAFolder);
   }
-  std::wstring wideName;
-  widen(place.name, wideName);
   // The next start would sweep such a file away as debris of ours.
-  if (place.strict && isTempName(wideName)) failSave(path, ERROR_INVALID_NAME);
+  if (place.strict && isTempName(place.name)) failSave(path, ERROR_INVALID_NAME);
   const DWORD old = place.attributes();
   // The move would refuse too, but only once the new bytes were written.
   if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -305,7 +275,8 @@ void Win32FileSystem::writeFile(const std::string& path, std::string_view bytes)
   std::wstring temp;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = place.folder + newTempName();
+    const std::string name = newTempName();
+    temp = place.folder + std::wstring(name.begin(), name.end());
     // Shared with readers only: a sweep by a second copy of the game
     // cannot delete the file while it is being written.
     file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -390,7 +361,7 @@ void Win32FileSystem::openSaveFolder(const std::string& folder) {
   saveFolder_ = folder;
   while (saveFolder_.size() > 1 && saveFolder_.ends_with('/')) saveFolder_.pop_back();
   std::wstring native;
-  if (nativePath(saveFolder_, native)) sweep(native, kSweepDepth);
+  if (nativePath(saveFolder_, native)) sweep(native, kTempSweepDepth);
 }
 
 }  // namespace ztk

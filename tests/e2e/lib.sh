@@ -197,6 +197,22 @@ start_ztk() {
 
 ztk_ended() { ! kill -0 "$ztk_pid" 2>/dev/null; }
 
+# start_game NAME: the demo movie with saves of its own, its log in
+# $work/ztk-NAME.log; sets saves, log, left and top.
+start_game() {
+  export XDG_DATA_HOME=$work/data-$1
+  saves=$XDG_DATA_HOME/QRB/Quillmoor2
+  log=$work/ztk-$1.log
+  start_ztk "$program/ztk" "$log"
+  wait_for 30 "the movie's start-up messages" grep -q 'name=&quot;setOptions&quot;' "$saves/demo-messages"
+  await window 10 "the main window" main_window
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  left=$X top=$Y
+}
+
+# spoken_is N: the movie has had N speech requests come back.
+spoken_is() { grep -q "&gt;$1&lt;" "$saves/demo-spoken"; }
+
 # The main window: visible, of our class, at least the size of the game.
 main_window() {
   local id
