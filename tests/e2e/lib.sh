@@ -197,6 +197,15 @@ start_ztk() {
 
 ztk_ended() { ! kill -0 "$ztk_pid" 2>/dev/null; }
 
+# The web process of the program that plays the movie, the largest of its
+# web processes: WebKit may be starting a spare one beside it, and a process
+# killed while WebKit still waits for it to start takes the program with it
+# (WebKit's own fault, not the crash of a player a test means).
+movie_web_process() {
+  ps -o pid=,rss=,args= --ppid "$ztk_pid" | awk '/WebKitWebProcess/ {print $2, $1}' |
+    sort -n | tail -1 | cut -d' ' -f2
+}
+
 # start_game NAME: the demo movie with saves of its own, its log in
 # $work/ztk-NAME.log; sets saves, log, left and top.
 start_game() {
