@@ -13,6 +13,12 @@
 //   ztk-win32-window-probe owner CLASS
 //     The class and extended style of the owner of the first visible window
 //     of that class.
+//   ztk-win32-window-probe hotkey VK
+//     "taken" when some program holds VK (hexadecimal, no modifiers) as a
+//     system-wide hot key, "free" when it could be registered here.
+//   ztk-win32-window-probe record FILE TEXT
+//     Writes TEXT to FILE: registered as a protocol's handler, it notes the
+//     address the program asked the shell to open.
 #include <windows.h>
 
 #include <cstdio>
@@ -99,6 +105,21 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long>(::GetWindowLongW(owner, GWL_EXSTYLE)));
     return 0;
   }
-  std::fprintf(stderr, "usage: ztk-win32-window-probe windows | colour L T W H RRGGBB | owner CLASS\n");
+  if (command == "hotkey" && argc == 3) {
+    const auto vk = static_cast<UINT>(std::strtoul(argv[2], nullptr, 16));
+    const bool free = ::RegisterHotKey(nullptr, 1, 0, vk);
+    if (free) ::UnregisterHotKey(nullptr, 1);
+    std::printf("%s\n", free ? "free" : "taken");
+    return 0;
+  }
+  if (command == "record" && argc == 4) {
+    std::FILE* file = std::fopen(argv[2], "wb");
+    if (!file) return 1;
+    std::fputs(argv[3], file);
+    return std::fclose(file) == 0 ? 0 : 1;
+  }
+  std::fprintf(stderr,
+               "usage: ztk-win32-window-probe windows | colour L T W H RRGGBB | owner CLASS | hotkey VK | "
+               "record FILE TEXT\n");
   return 2;
 }
