@@ -13,6 +13,8 @@
 //   ztk-win32-window-probe owner CLASS
 //     The class and extended style of the owner of the first visible window
 //     of that class.
+//   ztk-win32-window-probe screen
+//     The primary screen's size, WIDTHxHEIGHT.
 //   ztk-win32-window-probe hotkey VK
 //     "taken" when some program holds VK (hexadecimal, no modifiers) as a
 //     system-wide hot key, "free" when it could be registered here.
@@ -105,6 +107,10 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long>(::GetWindowLongW(owner, GWL_EXSTYLE)));
     return 0;
   }
+  if (command == "screen" && argc == 2) {
+    std::printf("%dx%d\n", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    return 0;
+  }
   if (command == "hotkey" && argc == 3) {
     const auto vk = static_cast<UINT>(std::strtoul(argv[2], nullptr, 16));
     const bool free = ::RegisterHotKey(nullptr, 1, 0, vk);
@@ -118,8 +124,9 @@ int main(int argc, char** argv) {
     std::fputs(argv[3], file);
     return std::fclose(file) == 0 ? 0 : 1;
   }
-  std::fprintf(stderr,
-               "usage: ztk-win32-window-probe windows | colour L T W H RRGGBB | owner CLASS | hotkey VK | "
-               "record FILE TEXT\n");
+  std::fprintf(
+      stderr,
+      "usage: ztk-win32-window-probe windows | colour L T W H RRGGBB | owner CLASS | screen | hotkey VK | "
+      "record FILE TEXT\n");
   return 2;
 }
