@@ -1,0 +1,139 @@
+// The Windows runtime registry, run under Wine by tests/win32/run-registry-test
+// on prefixes it makes:
+//
+//   ztk-win32-registry-test absent
+//   ztk-win32-registry-test registered MAJOR.MINOR.BUILD.REVISION
+//
+// "absent": a fresh prefix, no Flash control registered. "registered": the
+// stand-in registered at the real control's place, built with that version.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/flash_runtime_check.h"
+#include "platform/win32/win32_registry.h"
+#include "tests/win32/test_cases.h"
+
+namespace {
+
+using wintest::check;
+
+// Where tests/win32/wine-prefix registers the stand-in.
+const std::string kServerPath = "C:/windows/system32/Macromed/Flash/Flash.ocx";
+const wchar_t* kServerKey = L"CLSID\\{D27CDB6E-AE6D-11CF-96B8-444553540000}\\InprocServer32";
+
+std::string shown(const std::optional<std::string>& path) { return path ? "\"" + *path + "\"" : "nothing"; }
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) { return ::lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+
+std::string versionText(const ztk::FileVersion& v) {
+  return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." + std::to_string(v[3]);
+}
+
+std::string ownPath() {
+  char path[MAX_PATH];
+  const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, length);
+}
+
+// Sets the registered server path, returning the old one.
+std::wstring registerServerPath(const std::wstring& path) {
+  HKEY key = nullptr;
+  std::wstring old(MAX_PATH, L'\0');
+  check(::RegOpenKeyExW(HKEY_CLASSES_ROOT, kServerKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) == ERROR_SUCCESS,
+        "the server's key opened for writing");
+  DWORD bytes = static_cast<DWORD>(old.size() * sizeof(wchar_t));
+  ::RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old.data()), &bytes);
+  old.resize(old.find(L'\0'));
+  ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+  ::RegCloseKey(key);
+  return old;
+}
+
+// What holds whatever is registered: no file has a version resource unless
+// it has one, and a missing file has none.
+const std::vector<wintest::Case> kFileCases = {
+    {"a file without a version resource",
+     [] { check(!ztk::Win32Registry().fileVersion(ownPath()), "no version for the test itself"); }},
+    {"a missing file",
+     [] { check(!ztk::Win32Registry().fileVersion("C:/no/such/Flash.ocx"), "no version for a missing file"); }},
+    {"a file with one, named either way",
+     [] {
+       // Wine's own libraries carry its version.
+       ztk::Win32Registry registry;
+       const auto slashes = registry.fileVersion("C:/windows/system32/ole32.dll");
+       const auto backslashes = registry.fileVersion("C:\\windows\\system32\\ole32.dll");
+       check(slashes.has_value() && slashes == backslashes, "the same version with '/' and '\\'");
+     }},
+};
+
+std::vector<wintest::Case> absentCases() {
+  std::vector<wintest::Case> cases = kFileCases;
+  cases.push_back({"no control registered", [] {
+                     ztk::Win32Registry registry;
+                     check(!registry.createFlashInstance(), "no instance created");
+                     const auto path = registry.flashServerPath(260);
+                     check(!path, "no server path, got " + shown(path));
+                     check(ztk::FlashVersionQuery(registry) == 0, "version unknown");
+                     check(!ztk::FlashRuntimeCheck(registry), "the runtime check fails");
+                   }});
+  return cases;
+}
+
+std::vector<wintest::Case> registeredCases(const ztk::FileVersion& built) {
+  std::vector<wintest::Case> cases = kFileCases;
+  cases.push_back({"the stand-in found where it was registered", [built] {
+                     ztk::Win32Registry registry;
+                     check(registry.createFlashInstance(), "an instance created");
+                     const auto path = registry.flashServerPath(260);
+                     check(path && sameIgnoringCase(*path, kServerPath), "the server path, got " + shown(path));
+                     const auto version = path ? registry.fileVersion(*path) : std::nullopt;
+                     check(version == built, "the version built in, got " +
+                                                 (version ? versionText(*version) : std::string("nothing")));
+                     check(ztk::FlashRuntimeCheck(registry) == (built[0] >= 10), "the runtime check decides by major");
+                   }});
+  cases.push_back({"the path read into buffers of several sizes", [] {
+                     ztk::Win32Registry registry;
+                     const std::size_t length = kServerPath.size();
+                     struct Fit {
+                       std::size_t capacity;
+                       bool fits;
+                     };
+                     for (const Fit fit : {Fit{length + 1, true}, Fit{length, false}, Fit{length - 1, false},
+                                           Fit{2, false}, Fit{1, false}, Fit{0, false}, Fit{4096, true}}) {
+                       const auto path = registry.flashServerPath(fit.capacity);
+                       check(path.has_value() == fit.fits, "capacity " + std::to_string(fit.capacity) +
+                                                               (fit.fits ? " holds" : " does not hold") +
+                                                               " the path, got " + shown(path));
+                     }
+                   }});
+  cases.push_back({"a registered path longer than the buffer", [] {
+                     ztk::Win32Registry registry;
+                     const std::wstring longPath = L"C:\\windows\\system32\\Macromed\\Flash\\" +
+                                                   std::wstring(240, L'x') + L"\\Flash.ocx";
+                     const std::wstring old = registerServerPath(longPath);
+                     check(!registry.flashServerPath(260), "no path from a 260-character buffer");
+                     check(registry.flashServerPath(longPath.size() + 1).has_value(), "the path from a larger one");
+                     check(ztk::FlashVersionQuery(registry) == 0, "version unknown");
+                     check(!ztk::FlashRuntimeCheck(registry), "the runtime check fails");
+                     registerServerPath(old);
+                     check(registry.flashServerPath(260).has_value(), "the old path back");
+                   }});
+  return cases;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "absent" && argc == 2) return wintest::runCases("registry, no control", absentCases());
+  ztk::FileVersion built{};
+  if (mode == "registered" && argc == 3 &&
+      std::sscanf(argv[2], "%hu.%hu.%hu.%hu", &built[0], &built[1], &built[2], &built[3]) == 4) {
+    return wintest::runCases("registry, stand-in registered", registeredCases(built));
+  }
+  std::fprintf(stderr, "usage: ztk-win32-registry-test absent | registered MAJOR.MINOR.BUILD.REVISION\n");
+  return 2;
+}
