@@ -96,7 +96,8 @@ class Win32Browser : public Browser {
     const DISPID id = memberId(*object_, name);
     const HRESULT result =
         object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, nullptr, nullptr, nullptr);
-    if (FAILED(result)) throw std::runtime_error("the browser refused " + narrow(name) + " (" + hresultText(result) + ")");
+    if (FAILED(result))
+      throw std::runtime_error("the browser refused " + narrow(name) + " (" + hresultText(result) + ")");
   }
 
   // Declared first: COM stays up until the object is released.
@@ -109,9 +110,9 @@ class Win32Browser : public Browser {
 bool Win32Registry::createFlashInstance() {
   ComScope com;
   IUnknown* instance = nullptr;
-  const HRESULT result =
-      ::CoCreateInstance(kFlashClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                         IID_IUnknown, reinterpret_cast<void**>(&instance));
+  const HRESULT result = ::CoCreateInstance(
+      kFlashClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+      reinterpret_cast<void**>(&instance));
   if (FAILED(result) || !instance) return false;
   instance->Release();
   return true;
@@ -126,7 +127,8 @@ std::optional<std::string> Win32Registry::flashServerPath(std::size_t capacity) 
   std::vector<wchar_t> buffer(capacity, L'\0');
   DWORD type = 0;
   DWORD bytes = static_cast<DWORD>(capacity * sizeof(wchar_t));
-  const LONG status = ::RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes);
+  const LONG status =
+      ::RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes);
   ::RegCloseKey(key);
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
   // The stored string need not end in a zero; without room for one it did
@@ -174,10 +176,11 @@ std::unique_ptr<Browser> Win32Registry::createBrowser() {
   ComScope com;
   CLSID browserClass{};
   HRESULT result = ::CLSIDFromProgID(L"InternetExplorer.Application", &browserClass);
-  if (FAILED(result)) throw std::runtime_error("no InternetExplorer.Application (" + hresultText(result) + ")");
+  if (FAILED(result))
+    throw std::runtime_error("no InternetExplorer.Application (" + hresultText(result) + ")");
   IDispatch* object = nullptr;
-  result = ::CoCreateInstance(browserClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                              reinterpret_cast<void**>(&object));
+  result = ::CoCreateInstance(browserClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                              IID_IDispatch, reinterpret_cast<void**>(&object));
   if (FAILED(result) || !object) {
     throw std::runtime_error("cannot start InternetExplorer.Application (" + hresultText(result) + ")");
   }

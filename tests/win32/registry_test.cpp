@@ -23,12 +23,17 @@ using wintest::check;
 const std::string kServerPath = "C:/windows/system32/Macromed/Flash/Flash.ocx";
 const wchar_t* kServerKey = L"CLSID\\{D27CDB6E-AE6D-11CF-96B8-444553540000}\\InprocServer32";
 
-std::string shown(const std::optional<std::string>& path) { return path ? "\"" + *path + "\"" : "nothing"; }
+std::string shown(const std::optional<std::string>& path) {
+  return path ? "\"" + *path + "\"" : "nothing";
+}
 
-bool sameIgnoringCase(const std::string& a, const std::string& b) { return ::lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  return ::lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
 
 std::string versionText(const ztk::FileVersion& v) {
-  return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." + std::to_string(v[3]);
+  return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
+         std::to_string(v[3]);
 }
 
 std::string ownPath() {
@@ -41,7 +46,8 @@ std::string ownPath() {
 std::wstring registerServerPath(const std::wstring& path) {
   HKEY key = nullptr;
   std::wstring old(MAX_PATH, L'\0');
-  check(::RegOpenKeyExW(HKEY_CLASSES_ROOT, kServerKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) == ERROR_SUCCESS,
+  check(::RegOpenKeyExW(HKEY_CLASSES_ROOT, kServerKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) ==
+            ERROR_SUCCESS,
         "the server's key opened for writing");
   DWORD bytes = static_cast<DWORD>(old.size() * sizeof(wchar_t));
   ::RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old.data()), &bytes);
@@ -58,7 +64,9 @@ const std::vector<wintest::Case> kFileCases = {
     {"a file without a version resource",
      [] { check(!ztk::Win32Registry().fileVersion(ownPath()), "no version for the test itself"); }},
     {"a missing file",
-     [] { check(!ztk::Win32Registry().fileVersion("C:/no/such/Flash.ocx"), "no version for a missing file"); }},
+     [] {
+       check(!ztk::Win32Registry().fileVersion("C:/no/such/Flash.ocx"), "no version for a missing file");
+     }},
     {"a file with one, named either way",
      [] {
        // Wine's own libraries carry its version.
@@ -84,16 +92,17 @@ std::vector<wintest::Case> absentCases() {
 
 std::vector<wintest::Case> registeredCases(const ztk::FileVersion& built) {
   std::vector<wintest::Case> cases = kFileCases;
-  cases.push_back({"the stand-in found where it was registered", [built] {
-                     ztk::Win32Registry registry;
-                     check(registry.createFlashInstance(), "an instance created");
-                     const auto path = registry.flashServerPath(260);
-                     check(path && sameIgnoringCase(*path, kServerPath), "the server path, got " + shown(path));
-                     const auto version = path ? registry.fileVersion(*path) : std::nullopt;
-                     check(version == built, "the version built in, got " +
-                                                 (version ? versionText(*version) : std::string("nothing")));
-                     check(ztk::FlashRuntimeCheck(registry) == (built[0] >= 10), "the runtime check decides by major");
-                   }});
+  cases.push_back(
+      {"the stand-in found where it was registered", [built] {
+         ztk::Win32Registry registry;
+         check(registry.createFlashInstance(), "an instance created");
+         const auto path = registry.flashServerPath(260);
+         check(path && sameIgnoringCase(*path, kServerPath), "the server path, got " + shown(path));
+         const auto version = path ? registry.fileVersion(*path) : std::nullopt;
+         check(version == built,
+               "the version built in, got " + (version ? versionText(*version) : std::string("nothing")));
+         check(ztk::FlashRuntimeCheck(registry) == (built[0] >= 10), "the runtime check decides by major");
+       }});
   cases.push_back({"the path read into buffers of several sizes", [] {
                      ztk::Win32Registry registry;
                      const std::size_t length = kServerPath.size();
@@ -115,7 +124,8 @@ std::vector<wintest::Case> registeredCases(const ztk::FileVersion& built) {
                                                    std::wstring(240, L'x') + L"\\Flash.ocx";
                      const std::wstring old = registerServerPath(longPath);
                      check(!registry.flashServerPath(260), "no path from a 260-character buffer");
-                     check(registry.flashServerPath(longPath.size() + 1).has_value(), "the path from a larger one");
+                     check(registry.flashServerPath(longPath.size() + 1).has_value(),
+                           "the path from a larger one");
                      check(ztk::FlashVersionQuery(registry) == 0, "version unknown");
                      check(!ztk::FlashRuntimeCheck(registry), "the runtime check fails");
                      registerServerPath(old);

@@ -22,9 +22,8 @@ void EventConnection::fire(DISPID dispid, const std::wstring& argument) {
     value.vt = VT_BSTR;
     value.bstrVal = ::SysAllocStringLen(argument.data(), static_cast<UINT>(argument.size()));
     DISPPARAMS parameters{&value, nullptr, 1, 0};
-    const HRESULT result =
-        sink.dispatch->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr,
-                              nullptr, nullptr);
+    const HRESULT result = sink.dispatch->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                                 &parameters, nullptr, nullptr, nullptr);
     ::VariantClear(&value);
     if (FAILED(result)) logLine("sink failed " + std::to_string(static_cast<long>(result)));
   }

@@ -32,7 +32,8 @@ void releaseAndClear(Interface*& pointer) {
 }  // namespace
 
 FlashControl::FlashControl()
-    : events_(*this), player_([this](const std::wstring& request) { events_.fire(kDispidFlashCall, request); }) {
+    : events_(*this),
+      player_([this](const std::wstring& request) { events_.fire(kDispidFlashCall, request); }) {
   logLine("created");
 }
 
@@ -70,7 +71,9 @@ HRESULT FlashControl::QueryInterface(REFIID iid, void** object) {
   return S_OK;
 }
 
-ULONG FlashControl::AddRef() { return ++references_; }
+ULONG FlashControl::AddRef() {
+  return ++references_;
+}
 
 ULONG FlashControl::Release() {
   const ULONG left = --references_;
@@ -115,15 +118,12 @@ HRESULT FlashControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND,
   switch (verb) {
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:
-    case OLEIVERB_UIACTIVATE:
-      return activateInPlace(site ? site : site_, true);
-    case OLEIVERB_INPLACEACTIVATE:
-      return activateInPlace(site ? site : site_, false);
+    case OLEIVERB_UIACTIVATE: return activateInPlace(site ? site : site_, true);
+    case OLEIVERB_INPLACEACTIVATE: return activateInPlace(site ? site : site_, false);
     case OLEIVERB_HIDE:
       if (window_) ::ShowWindow(window_, SW_HIDE);
       return S_OK;
-    default:
-      return OLEOBJ_S_INVALIDVERB;
+    default: return OLEOBJ_S_INVALIDVERB;
   }
 }
 
@@ -167,7 +167,10 @@ HRESULT FlashControl::activateInPlace(IOleClientSite* site, bool uiActivate) {
     window_ = ::CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP,
                                 position.left, position.top, position.right - position.left,
                                 position.bottom - position.top, parent, nullptr, standinModule, nullptr);
-    if (!window_) return E_FAIL;
+    if (!window_) {
+      logLine("window not created");
+      return E_FAIL;
+    }
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     logLine("window " + rectText(position));
   }
@@ -184,7 +187,9 @@ HRESULT FlashControl::EnumVerbs(IEnumOLEVERB** verbs) {
   return OLEOBJ_E_NOVERBS;
 }
 
-HRESULT FlashControl::GetUserClassID(CLSID* clsid) { return GetClassID(clsid); }
+HRESULT FlashControl::GetUserClassID(CLSID* clsid) {
+  return GetClassID(clsid);
+}
 
 HRESULT FlashControl::GetUserType(DWORD form, LPOLESTR* type) {
   return ::OleRegGetUserType(kFlashClass, form, type);
@@ -290,14 +295,22 @@ void FlashControl::logWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   };
   // Input the player sees, and the focus: what a host's filter decides on.
   static constexpr Named kLogged[] = {
-      {WM_KEYDOWN, "WM_KEYDOWN", false},         {WM_KEYUP, "WM_KEYUP", false},
-      {WM_SYSKEYDOWN, "WM_SYSKEYDOWN", false},   {WM_SYSKEYUP, "WM_SYSKEYUP", false},
-      {WM_CHAR, "WM_CHAR", false},               {WM_LBUTTONDOWN, "WM_LBUTTONDOWN", true},
-      {WM_LBUTTONUP, "WM_LBUTTONUP", true},      {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK", true},
-      {WM_RBUTTONDOWN, "WM_RBUTTONDOWN", true},  {WM_RBUTTONUP, "WM_RBUTTONUP", true},
-      {WM_RBUTTONDBLCLK, "WM_RBUTTONDBLCLK", true}, {WM_MBUTTONDOWN, "WM_MBUTTONDOWN", true},
-      {WM_MBUTTONUP, "WM_MBUTTONUP", true},      {WM_MOUSEWHEEL, "WM_MOUSEWHEEL", false},
-      {WM_CONTEXTMENU, "WM_CONTEXTMENU", false}, {WM_SETFOCUS, "WM_SETFOCUS", false},
+      {WM_KEYDOWN, "WM_KEYDOWN", false},
+      {WM_KEYUP, "WM_KEYUP", false},
+      {WM_SYSKEYDOWN, "WM_SYSKEYDOWN", false},
+      {WM_SYSKEYUP, "WM_SYSKEYUP", false},
+      {WM_CHAR, "WM_CHAR", false},
+      {WM_LBUTTONDOWN, "WM_LBUTTONDOWN", true},
+      {WM_LBUTTONUP, "WM_LBUTTONUP", true},
+      {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK", true},
+      {WM_RBUTTONDOWN, "WM_RBUTTONDOWN", true},
+      {WM_RBUTTONUP, "WM_RBUTTONUP", true},
+      {WM_RBUTTONDBLCLK, "WM_RBUTTONDBLCLK", true},
+      {WM_MBUTTONDOWN, "WM_MBUTTONDOWN", true},
+      {WM_MBUTTONUP, "WM_MBUTTONUP", true},
+      {WM_MOUSEWHEEL, "WM_MOUSEWHEEL", false},
+      {WM_CONTEXTMENU, "WM_CONTEXTMENU", false},
+      {WM_SETFOCUS, "WM_SETFOCUS", false},
       {WM_KILLFOCUS, "WM_KILLFOCUS", false},
   };
   for (const Named& named : kLogged) {
@@ -307,7 +320,7 @@ void FlashControl::logWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       std::snprintf(line, sizeof line, "%s 0x%X %d %d", named.name, static_cast<unsigned>(wParam),
                     static_cast<int>(static_cast<short>(LOWORD(lParam))),
                     static_cast<int>(static_cast<short>(HIWORD(lParam))));
-    } else if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+    } else if (message == WM_SETFOCUS || message == WM_KILLFOCUS || message == WM_CONTEXTMENU) {
       std::snprintf(line, sizeof line, "%s", named.name);
     } else {
       std::snprintf(line, sizeof line, "%s 0x%X", named.name, static_cast<unsigned>(wParam));

@@ -23,7 +23,9 @@ constexpr Member kMembers[] = {
     {L"CallFunction", kDispidCallFunction},
 };
 
-std::wstring text(BSTR value) { return value ? std::wstring(value, ::SysStringLen(value)) : std::wstring(); }
+std::wstring text(BSTR value) {
+  return value ? std::wstring(value, ::SysStringLen(value)) : std::wstring();
+}
 
 }  // namespace
 
@@ -73,8 +75,7 @@ HRESULT FlashControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
     case kDispidCallFunction:
       if (!(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
       return callFunction(parameters, result, exception);
-    default:
-      return DISP_E_MEMBERNOTFOUND;
+    default: return DISP_E_MEMBERNOTFOUND;
   }
 }
 
@@ -82,7 +83,8 @@ HRESULT FlashControl::putProperty(DISPID id, const VARIANT& value) {
   VARIANT converted;
   ::VariantInit(&converted);
   const VARTYPE type = id == kDispidMovie ? VT_BSTR : VT_I4;
-  if (FAILED(::VariantChangeType(&converted, const_cast<VARIANT*>(&value), 0, type))) return DISP_E_TYPEMISMATCH;
+  if (FAILED(::VariantChangeType(&converted, const_cast<VARIANT*>(&value), 0, type)))
+    return DISP_E_TYPEMISMATCH;
   if (id == kDispidMovie) {
     movie_ = text(converted.bstrVal);
     ::VariantClear(&converted);

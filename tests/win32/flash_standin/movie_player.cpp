@@ -14,7 +14,8 @@ constexpr const wchar_t* kClassName = L"ZtkFlashStandinPlayer";
 
 std::string readFile(const std::wstring& path, bool& ok) {
   ok = false;
-  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE file =
+      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string bytes;
   char buffer[4096];
@@ -27,13 +28,15 @@ std::string readFile(const std::wstring& path, bool& ok) {
 
 }  // namespace
 
-MoviePlayer::MoviePlayer(std::function<void(const std::wstring&)> flashCall) : flashCall_(std::move(flashCall)) {
+MoviePlayer::MoviePlayer(std::function<void(const std::wstring&)> flashCall)
+    : flashCall_(std::move(flashCall)) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = windowProc;
   windowClass.hInstance = standinModule;
   windowClass.lpszClassName = kClassName;
   ::RegisterClassW(&windowClass);  // fails harmlessly when registered already
-  window_ = ::CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, standinModule, nullptr);
+  window_ =
+      ::CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, standinModule, nullptr);
   ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -61,7 +64,21 @@ void MoviePlayer::load(const std::wstring& path) {
     return;
   }
   steps_ = std::move(script.steps);
+  // The settings at the top hold from the start, before the host's loop
+  // runs again: a movie registers its callbacks in its first frame.
+  while (next_ < steps_.size() && applySetting(steps_[next_])) ++next_;
   schedule(0);
+}
+
+bool MoviePlayer::applySetting(const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::Timeout: waitTimeout_ = step.milliseconds; return true;
+    case Step::Kind::Answer: answer_ = step.text; return true;
+    case Step::Kind::FailCalls:
+    case Step::Kind::AcceptCalls: failing_ = step.kind == Step::Kind::FailCalls; return true;
+    case Step::Kind::Log: logLine("log " + step.text); return true;
+    default: return false;
+  }
 }
 
 bool MoviePlayer::callFunction(const std::string& request, std::string& answer) {
@@ -84,7 +101,9 @@ LRESULT CALLBACK MoviePlayer::windowProc(HWND window, UINT message, WPARAM wPara
   return 0;
 }
 
-void MoviePlayer::schedule(unsigned milliseconds) { ::SetTimer(window_, kStepTimer, milliseconds, nullptr); }
+void MoviePlayer::schedule(unsigned milliseconds) {
+  ::SetTimer(window_, kStepTimer, milliseconds, nullptr);
+}
 
 bool MoviePlayer::takeMatchingCall(const std::string& text) {
   for (std::size_t i = unmatched_; i < calls_.size(); ++i) {
@@ -98,7 +117,8 @@ bool MoviePlayer::takeMatchingCall(const std::string& text) {
 void MoviePlayer::timedOut() {
   if (!waiting_) return;
   waiting_ = false;
-  logLine("FAIL wait-call " + steps_[next_].text + ": no such call in " + std::to_string(waitTimeout_) + " ms");
+  logLine("FAIL wait-call " + steps_[next_].text + ": no such call in " + std::to_string(waitTimeout_) +
+          " ms");
   // The movie stops here: later steps assume the call came.
   next_ = steps_.size();
 }
@@ -128,33 +148,20 @@ void MoviePlayer::run() {
         ++next_;
         logLine("wait-call matched " + step.text);
         break;
-      case Step::Kind::Timeout:
-        ++next_;
-        waitTimeout_ = step.milliseconds;
-        break;
       case Step::Kind::Sleep:
         ++next_;
         schedule(step.milliseconds);
         running_ = false;
         return;
-      case Step::Kind::Answer:
-        ++next_;
-        answer_ = step.text;
-        break;
-      case Step::Kind::FailCalls:
-      case Step::Kind::AcceptCalls:
-        ++next_;
-        failing_ = step.kind == Step::Kind::FailCalls;
-        break;
-      case Step::Kind::Log:
-        ++next_;
-        logLine("log " + step.text);
-        break;
       case Step::Kind::Quit:
         next_ = steps_.size();
         logLine("quit");
         running_ = false;
         return;
+      default:
+        applySetting(step);
+        ++next_;
+        break;
     }
   }
   if (!steps_.empty()) logLine("movie ended");

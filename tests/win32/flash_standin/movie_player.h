@@ -33,6 +33,9 @@ class MoviePlayer {
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void schedule(unsigned milliseconds);
   void run();
+  // Applies a step that only changes how the movie answers; false for the
+  // others.
+  bool applySetting(const Step& step);
   bool takeMatchingCall(const std::string& text);
   void timedOut();
 

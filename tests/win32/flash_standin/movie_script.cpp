@@ -29,7 +29,8 @@ std::optional<Step> parseLine(std::string_view line, std::string& why) {
   const std::string_view word = line.substr(0, space);
   // Everything after the first space is the argument, kept byte for byte:
   // requests and answers may hold any spacing.
-  const std::string_view argument = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+  const std::string_view argument =
+      space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
   for (const Command& command : kCommands) {
     if (command.word != word) continue;
     Step step{command.kind, {}, 0};
