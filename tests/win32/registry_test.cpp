@@ -3,12 +3,19 @@
 //
 //   ztk-win32-registry-test absent
 //   ztk-win32-registry-test registered MAJOR.MINOR.BUILD.REVISION
+//   ztk-win32-registry-test browser
 //
 // "absent": a fresh prefix, no Flash control registered. "registered": the
 // stand-in registered at the real control's place, built with that version.
+// "browser": Wine's Internet Explorer on a fresh prefix with a display; it
+// stays running after the test (its Quit fails under Wine), so the runner
+// ends the prefix's wineserver.
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/flash_runtime_check.h"
@@ -134,16 +141,74 @@ std::vector<wintest::Case> registeredCases(const ztk::FileVersion& built) {
   return cases;
 }
 
+// Runs the thread's messages until `done`, for at most ten seconds (a bound
+// for a browser that never comes, not a measured time).
+bool pumpUntil(const std::function<bool()>& done) {
+  const ULONGLONG deadline = ::GetTickCount64() + 10000;
+  while (!done()) {
+    if (::GetTickCount64() > deadline) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+  }
+  return true;
+}
+
+const std::vector<wintest::Case> kBrowserCases = {
+    {"top-level windows by class",
+     [] {
+       ztk::Win32Registry registry;
+       WNDCLASSW windowClass{};
+       windowClass.lpfnWndProc = ::DefWindowProcW;
+       windowClass.hInstance = ::GetModuleHandleW(nullptr);
+       windowClass.lpszClassName = L"ZtkRegistryTest\u00c4";
+       ::RegisterClassW(&windowClass);
+       check(!registry.findWindowOfClass("ZtkRegistryTest\xc3\x84"), "none before it is made");
+       const HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0,
+                                             100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+       check(registry.findWindowOfClass("ZtkRegistryTest\xc3\x84"), "found by its UTF-8 name");
+       check(!registry.findWindowOfClass("ZtkRegistryTest"), "not by part of it");
+       registry.bringWindowOfClassToFront("NoSuchClass");
+       ::DestroyWindow(window);
+     }},
+    {"Internet Explorer opened, navigated and brought to the front",
+     [] {
+       ztk::Win32Registry registry;
+       check(!registry.findWindowOfClass("IEFrame"), "no browser window at first");
+       std::unique_ptr<ztk::Browser> browser = registry.createBrowser();
+       browser->setVisible(true);
+       browser->navigate("about:blank");
+       check(pumpUntil([&] { return registry.findWindowOfClass("IEFrame"); }), "its IEFrame window appears");
+       registry.bringWindowOfClassToFront("IEFrame");
+       check(::GetForegroundWindow() == ::FindWindowW(L"IEFrame", nullptr), "the browser in the foreground");
+       browser->navigate("about:blank#again");
+     }},
+    {"no browser to automate",
+     [] {
+       check(::RegDeleteTreeW(HKEY_CLASSES_ROOT, L"InternetExplorer.Application") == ERROR_SUCCESS,
+             "the browser's programmatic identifier removed from this prefix");
+       bool thrown = false;
+       try {
+         ztk::Win32Registry().createBrowser();
+       } catch (const std::runtime_error&) {
+         thrown = true;
+       }
+       check(thrown, "std::runtime_error thrown");
+     }},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "absent" && argc == 2) return wintest::runCases("registry, no control", absentCases());
+  if (mode == "browser" && argc == 2) return wintest::runCases("registry, browser", kBrowserCases);
   ztk::FileVersion built{};
   if (mode == "registered" && argc == 3 &&
       std::sscanf(argv[2], "%hu.%hu.%hu.%hu", &built[0], &built[1], &built[2], &built[3]) == 4) {
     return wintest::runCases("registry, stand-in registered", registeredCases(built));
   }
-  std::fprintf(stderr, "usage: ztk-win32-registry-test absent | registered MAJOR.MINOR.BUILD.REVISION\n");
+  std::fprintf(stderr,
+               "usage: ztk-win32-registry-test absent | registered MAJOR.MINOR.BUILD.REVISION | browser\n");
   return 2;
 }
