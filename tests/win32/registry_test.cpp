@@ -24,7 +24,7 @@
 
 namespace {
 
-using wintest::check;
+using ztk::wintest::check;
 
 // Where tests/win32/wine-prefix registers the stand-in.
 const std::string kServerPath = "C:/windows/system32/Macromed/Flash/Flash.ocx";
@@ -67,7 +67,7 @@ std::wstring registerServerPath(const std::wstring& path) {
 
 // What holds whatever is registered: no file has a version resource unless
 // it has one, and a missing file has none.
-const std::vector<wintest::Case> kFileCases = {
+const std::vector<ztk::wintest::Case> kFileCases = {
     {"a file without a version resource",
      [] { check(!ztk::Win32Registry().fileVersion(ownPath()), "no version for the test itself"); }},
     {"a missing file",
@@ -84,8 +84,8 @@ const std::vector<wintest::Case> kFileCases = {
      }},
 };
 
-std::vector<wintest::Case> absentCases() {
-  std::vector<wintest::Case> cases = kFileCases;
+std::vector<ztk::wintest::Case> absentCases() {
+  std::vector<ztk::wintest::Case> cases = kFileCases;
   cases.push_back({"no control registered", [] {
                      ztk::Win32Registry registry;
                      check(!registry.createFlashInstance(), "no instance created");
@@ -97,8 +97,8 @@ std::vector<wintest::Case> absentCases() {
   return cases;
 }
 
-std::vector<wintest::Case> registeredCases(const ztk::FileVersion& built) {
-  std::vector<wintest::Case> cases = kFileCases;
+std::vector<ztk::wintest::Case> registeredCases(const ztk::FileVersion& built) {
+  std::vector<ztk::wintest::Case> cases = kFileCases;
   cases.push_back(
       {"the stand-in found where it was registered", [built] {
          ztk::Win32Registry registry;
@@ -154,7 +154,7 @@ bool pumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
-const std::vector<wintest::Case> kBrowserCases = {
+const std::vector<ztk::wintest::Case> kBrowserCases = {
     {"top-level windows by class",
      [] {
        ztk::Win32Registry registry;
@@ -201,12 +201,12 @@ const std::vector<wintest::Case> kBrowserCases = {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "absent" && argc == 2) return wintest::runCases("registry, no control", absentCases());
-  if (mode == "browser" && argc == 2) return wintest::runCases("registry, browser", kBrowserCases);
+  if (mode == "absent" && argc == 2) return ztk::wintest::runCases(absentCases());
+  if (mode == "browser" && argc == 2) return ztk::wintest::runCases(kBrowserCases);
   ztk::FileVersion built{};
   if (mode == "registered" && argc == 3 &&
       std::sscanf(argv[2], "%hu.%hu.%hu.%hu", &built[0], &built[1], &built[2], &built[3]) == 4) {
-    return wintest::runCases("registry, stand-in registered", registeredCases(built));
+    return ztk::wintest::runCases(registeredCases(built));
   }
   std::fprintf(stderr,
                "usage: ztk-win32-registry-test absent | registered MAJOR.MINOR.BUILD.REVISION | browser\n");

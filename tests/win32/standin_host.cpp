@@ -1,6 +1,6 @@
 #include "tests/win32/standin_host.h"
 
-namespace wintest {
+namespace ztk::wintest {
 
 namespace {
 constexpr IID kFlashEvents = {0xD27CDB6D, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
@@ -100,4 +100,4 @@ bool pumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
-}  // namespace wintest
+}  // namespace ztk::wintest

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace wintest {
+namespace ztk::wintest {
 
 class StandinHost final : public IOleClientSite, public IOleInPlaceSite {
  public:
@@ -78,4 +78,4 @@ class EventSink final : public IDispatch {
 // bound for a test that would otherwise hang, not a measured time).
 bool pumpUntil(const std::function<bool()>& done);
 
-}  // namespace wintest
+}  // namespace ztk::wintest

@@ -21,7 +21,7 @@
 
 namespace {
 
-using wintest::check;
+using ztk::wintest::check;
 
 constexpr CLSID kFlashClass = {0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 constexpr IID kFlashEvents = {0xD27CDB6D, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
@@ -74,8 +74,8 @@ std::vector<std::string> readLines(const std::wstring& path) {
 // the case's own file, its events connected to a sink.
 struct Player {
   std::wstring log;
-  wintest::StandinHost host;
-  wintest::EventSink sink;
+  ztk::wintest::StandinHost host;
+  ztk::wintest::EventSink sink;
   IDispatch* dispatch = nullptr;
   IConnectionPoint* connection = nullptr;
   DWORD cookie = 0;
@@ -164,7 +164,7 @@ const std::string kSetAppPath =
     "<invoke name=\"setAppPath\" returntype=\"xml\"><arguments><string>file:///C:/users/ztk/QRB/</string>"
     "</arguments></invoke>";
 
-const std::vector<wintest::Case> kCases = {
+const std::vector<ztk::wintest::Case> kCases = {
     {"members by name, without case",
      [] {
        Player player("names");
@@ -240,12 +240,12 @@ const std::vector<wintest::Case> kCases = {
        // messages are.
        check(player.callFunction(kSetAppPath) == "<string>ok</string>",
              "CallFunction answered by the script");
-       check(wintest::pumpUntil([&] { return !player.sink.events.empty(); }), "FlashCall fired");
+       check(ztk::wintest::pumpUntil([&] { return !player.sink.events.empty(); }), "FlashCall fired");
        check(player.sink.events.size() == 1 && player.sink.events[0].id == kFlashCall &&
                  player.sink.events[0].argument == wide(kSave),
              "the request exactly as the script wrote it");
        check(!player.callFunction("<invoke name=\"later\"/>"), "CallFunction fails once the movie makes it");
-       check(wintest::pumpUntil([&] { return player.has("quit"); }), "the movie quits");
+       check(ztk::wintest::pumpUntil([&] { return player.has("quit"); }), "the movie quits");
        const std::vector<std::string> lines = readLines(player.log);
        const std::vector<std::string> expected = {"Movie " + narrow(movie),
                                                   "CallFunction " + kSetAppPath,
@@ -265,7 +265,8 @@ const std::vector<wintest::Case> kCases = {
      [] {
        Player player("timeout");
        player.setMovie(script("timeout", "timeout 100\nwait-call never\ncall <invoke name=\"late\"/>\n"));
-       check(wintest::pumpUntil([&] { return player.has("FAIL wait-call never: no such call in 100 ms"); }),
+       check(ztk::wintest::pumpUntil(
+                 [&] { return player.has("FAIL wait-call never: no such call in 100 ms"); }),
              "the failure logged");
        check(player.sink.events.empty(), "no later step run");
      }},
@@ -304,7 +305,7 @@ int main(int argc, char** argv) {
   }
   work = wide(argv[1]);
   ::OleInitialize(nullptr);
-  const int failed = wintest::runCases("flash stand-in", kCases);
+  const int failed = ztk::wintest::runCases(kCases);
   ::OleUninitialize();
   return failed;
 }

@@ -1,6 +1,5 @@
-// The little harness the Windows tests under Wine share, GoogleTest not
-// being built for MinGW here: named cases that count failed checks, each
-// printed, and an exit status that is the number of failed cases.
+// The little harness of the Windows tests run under Wine, where GoogleTest
+// is not built: named cases, each printing the checks it failed.
 #pragma once
 
 #include <cstdio>
@@ -9,12 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace wintest {
-
-struct Case {
-  const char* name;
-  std::function<void()> run;
-};
+namespace ztk::wintest {
 
 inline int failedChecks = 0;
 
@@ -24,7 +18,13 @@ inline void check(bool ok, const std::string& what) {
   std::printf("  failed: %s\n", what.c_str());
 }
 
-inline int runCases(const char* suite, const std::vector<Case>& cases) {
+struct Case {
+  const char* name;
+  std::function<void()> run;
+};
+
+// The exit status: the number of failed cases.
+inline int runCases(const std::vector<Case>& cases) {
   int failedCases = 0;
   for (const Case& c : cases) {
     const int before = failedChecks;
@@ -38,9 +38,9 @@ inline int runCases(const char* suite, const std::vector<Case>& cases) {
       std::printf("FAILED %s\n", c.name);
     }
   }
-  std::printf("%s: %d of %zu cases failed\n", suite, failedCases, cases.size());
+  std::printf("%d of %zu cases failed\n", failedCases, cases.size());
   std::fflush(stdout);
   return failedCases;
 }
 
-}  // namespace wintest
+}  // namespace ztk::wintest
