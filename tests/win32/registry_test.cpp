@@ -20,13 +20,14 @@
 
 #include "app/flash_runtime_check.h"
 #include "platform/win32/win32_registry.h"
+#include "tests/win32/message_pump.h"
 #include "tests/win32/test_cases.h"
 
 namespace {
 
 using ztk::wintest::check;
 
-// Where tests/win32/wine-prefix registers the stand-in.
+// Where tests/win32/test-prefixes registers the stand-in.
 const std::string kServerPath = "C:/windows/system32/Macromed/Flash/Flash.ocx";
 const wchar_t* kServerKey = L"CLSID\\{D27CDB6E-AE6D-11CF-96B8-444553540000}\\InprocServer32";
 
@@ -44,9 +45,12 @@ std::string versionText(const ztk::FileVersion& v) {
 }
 
 std::string ownPath() {
-  char path[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, length);
+  wchar_t path[MAX_PATH];
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  char utf8[MAX_PATH * 3];
+  const int size =
+      ::WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(length), utf8, sizeof utf8, nullptr, nullptr);
+  return std::string(utf8, static_cast<std::size_t>(size));
 }
 
 // Sets the registered server path, returning the old one.
@@ -65,8 +69,7 @@ std::wstring registerServerPath(const std::wstring& path) {
   return old;
 }
 
-// What holds whatever is registered: no file has a version resource unless
-// it has one, and a missing file has none.
+// Version resources of files other than the control's, on every prefix.
 const std::vector<ztk::wintest::Case> kFileCases = {
     {"a file without a version resource",
      [] { check(!ztk::Win32Registry().fileVersion(ownPath()), "no version for the test itself"); }},
@@ -125,33 +128,39 @@ std::vector<ztk::wintest::Case> registeredCases(const ztk::FileVersion& built) {
                                                                " the path, got " + shown(path));
                      }
                    }});
-  cases.push_back({"a registered path longer than the buffer", [] {
-                     ztk::Win32Registry registry;
-                     const std::wstring longPath = L"C:\\windows\\system32\\Macromed\\Flash\\" +
-                                                   std::wstring(240, L'x') + L"\\Flash.ocx";
-                     const std::wstring old = registerServerPath(longPath);
-                     check(!registry.flashServerPath(260), "no path from a 260-character buffer");
-                     check(registry.flashServerPath(longPath.size() + 1).has_value(),
-                           "the path from a larger one");
-                     check(ztk::FlashVersionQuery(registry) == 0, "version unknown");
-                     check(!ztk::FlashRuntimeCheck(registry), "the runtime check fails");
-                     registerServerPath(old);
-                     check(registry.flashServerPath(260).has_value(), "the old path back");
-                   }});
+  cases.push_back(
+      {"registered paths of several lengths and characters", [] {
+         ztk::Win32Registry registry;
+         const std::wstring folder = L"C:\\windows\\system32\\Macromed\\Flash\\";
+         const std::wstring file = L"\\Flash.ocx";
+         const std::size_t padding = 259 - folder.size() - file.size();
+         struct Registered {
+           std::wstring path;
+           std::optional<std::string> read;
+         };
+         // Counted in characters: the longest path Windows
+         // takes, MAX_PATH - 1, still fits.
+         const Registered table[] = {
+             {folder + std::wstring(padding, L'x') + file,
+              "C:/windows/system32/Macromed/Flash/" + std::string(padding, 'x') + "/Flash.ocx"},
+             {folder + std::wstring(padding + 1, L'x') + file, std::nullopt},
+             {folder + std::wstring(240, L'x') + file, std::nullopt},
+             {L"C:\\Programme\\Flash \u00e4\u65e5\\Flash.ocx",
+              "C:/Programme/Flash \xc3\xa4\xe6\x97\xa5/Flash.ocx"},
+         };
+         const std::wstring old = registerServerPath(table[0].path);
+         for (const Registered& registered : table) {
+           registerServerPath(registered.path);
+           const auto path = registry.flashServerPath(260);
+           check(path == registered.read, "read as " + shown(registered.read) + ", got " + shown(path));
+         }
+         registerServerPath(folder + std::wstring(240, L'x') + file);
+         check(ztk::FlashVersionQuery(registry) == 0, "a path that does not fit: version unknown");
+         check(!ztk::FlashRuntimeCheck(registry), "a path that does not fit: the runtime check fails");
+         registerServerPath(old);
+         check(registry.flashServerPath(260).has_value(), "the old path back");
+       }});
   return cases;
-}
-
-// Runs the thread's messages until `done`, for at most ten seconds (a bound
-// for a browser that never comes, not a measured time).
-bool pumpUntil(const std::function<bool()>& done) {
-  const ULONGLONG deadline = ::GetTickCount64() + 10000;
-  while (!done()) {
-    if (::GetTickCount64() > deadline) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
-  }
-  return true;
 }
 
 const std::vector<ztk::wintest::Case> kBrowserCases = {
@@ -178,7 +187,8 @@ const std::vector<ztk::wintest::Case> kBrowserCases = {
        std::unique_ptr<ztk::Browser> browser = registry.createBrowser();
        browser->setVisible(true);
        browser->navigate("about:blank");
-       check(pumpUntil([&] { return registry.findWindowOfClass("IEFrame"); }), "its IEFrame window appears");
+       check(ztk::wintest::pumpUntil([&] { return registry.findWindowOfClass("IEFrame"); }),
+             "its IEFrame window appears");
        registry.bringWindowOfClassToFront("IEFrame");
        check(::GetForegroundWindow() == ::FindWindowW(L"IEFrame", nullptr), "the browser in the foreground");
        browser->navigate("about:blank#again");

@@ -86,18 +86,4 @@ HRESULT EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
   return S_OK;
 }
 
-bool pumpUntil(const std::function<bool()>& done) {
-  const ULONGLONG deadline = ::GetTickCount64() + 10000;
-  while (!done()) {
-    if (::GetTickCount64() > deadline) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-    }
-  }
-  return true;
-}
-
 }  // namespace ztk::wintest

@@ -6,7 +6,6 @@
 #include <ocidl.h>
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,9 +72,5 @@ class EventSink final : public IDispatch {
   // References the control holds; the sink itself lives on the test's stack.
   ULONG references = 0;
 };
-
-// Runs the thread's messages until `done` or ten seconds have passed (a
-// bound for a test that would otherwise hang, not a measured time).
-bool pumpUntil(const std::function<bool()>& done);
 
 }  // namespace ztk::wintest

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/message_pump.h"
 #include "tests/win32/standin_host.h"
 #include "tests/win32/test_cases.h"
 
