@@ -152,6 +152,14 @@ struct Player {
   }
 };
 
+// A host's filter in front of the player's window: right-button presses
+// stop here.
+WNDPROC playerProcedure = nullptr;
+LRESULT CALLBACK filter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_RBUTTONDOWN) return 0;
+  return ::CallWindowProcW(playerProcedure, window, message, wParam, lParam);
+}
+
 std::wstring script(const std::string& name, const std::string& text) {
   const std::wstring path = work + L"\\" + wide(name) + L".txt";
   writeFile(path, text);
@@ -161,6 +169,11 @@ std::wstring script(const std::string& name, const std::string& text) {
 const std::string kSave =
     "<invoke name=\"command\" returntype=\"xml\"><arguments><string>&lt;data fileName=&quot;players&quot;&gt;"
     "Ann \xc3\xa4&lt;/data&gt;</string></arguments></invoke>";
+const std::string kExit =
+    "<invoke name=\"command\" "
+    "returntype=\"xml\"><arguments><string>&lt;exit/&gt;</string></arguments></invoke>";
+const std::string kExternalExit =
+    "<invoke name=\"externalExit\" returntype=\"xml\"><arguments><string></string></arguments></invoke>";
 const std::string kSetAppPath =
     "<invoke name=\"setAppPath\" returntype=\"xml\"><arguments><string>file:///C:/users/ztk/QRB/</string>"
     "</arguments></invoke>";
@@ -216,6 +229,15 @@ const std::vector<ztk::wintest::Case> kCases = {
              "WM_KEYDOWN 0x10", "WM_RBUTTONDOWN 0x2 12 34", "WM_RBUTTONUP 0x0 -3 34"}) {
          check(player.has(line), std::string("logged: ") + line);
        }
+       // Subclassed as a host's filter does it, its user data taken too:
+       // what the filter swallows never reaches the player.
+       ::SetWindowLongPtrW(window, GWLP_USERDATA, 0x5A5A);
+       playerProcedure = reinterpret_cast<WNDPROC>(
+           ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(filter)));
+       ::SendMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(56, 78));
+       ::SendMessageW(window, WM_KEYDOWN, VK_APPS, 0);
+       check(!player.has("WM_RBUTTONDOWN 0x2 56 78"), "the swallowed message not seen");
+       check(player.has("WM_KEYDOWN 0x5D"), "the passed message seen");
        object->Close(OLECLOSE_NOSAVE);
        check(!::IsWindow(window), "the window gone once closed");
        object->SetClientSite(nullptr);
@@ -227,11 +249,15 @@ const std::vector<ztk::wintest::Case> kCases = {
        Player player("played");
        const std::wstring movie = script("played",
                                          "answer <string>ok</string>\n"
-                                         "wait-call setAppPath\n"
-                                         "sleep 20\n"
-                                         "call " +
+                                         "on-call externalExit " +
+                                             kExit +
+                                             "\n"
+                                             "wait-call setAppPath\n"
+                                             "sleep 20\n"
+                                             "call " +
                                              kSave +
                                              "\n"
+                                             "wait-call externalExit\n"
                                              "fail-calls\n"
                                              "wait-call later\n"
                                              "quit\n"
@@ -245,22 +271,26 @@ const std::vector<ztk::wintest::Case> kCases = {
        check(player.sink.events.size() == 1 && player.sink.events[0].id == kFlashCall &&
                  player.sink.events[0].argument == wide(kSave),
              "the request exactly as the script wrote it");
+       check(player.callFunction(kExternalExit) == "<string>ok</string>" && player.sink.events.size() == 2 &&
+                 player.sink.events[1].argument == wide(kExit),
+             "the movie's exit came inside the CallFunction that asked for it");
+       check(ztk::wintest::pumpUntil([&] { return player.has("wait-call matched externalExit"); }),
+             "the movie goes on past its wait");
        check(!player.callFunction("<invoke name=\"later\"/>"), "CallFunction fails once the movie makes it");
        check(ztk::wintest::pumpUntil([&] { return player.has("quit"); }), "the movie quits");
        const std::vector<std::string> lines = readLines(player.log);
-       const std::vector<std::string> expected = {"Movie " + narrow(movie),
-                                                  "CallFunction " + kSetAppPath,
-                                                  "wait-call matched setAppPath",
-                                                  "FlashCall " + kSave,
-                                                  "CallFunction <invoke name=\"later\"/>",
-                                                  "wait-call matched later",
-                                                  "quit"};
+       const std::vector<std::string> expected = {
+           "Movie " + narrow(movie),         "CallFunction " + kSetAppPath,
+           "wait-call matched setAppPath",   "FlashCall " + kSave,
+           "CallFunction " + kExternalExit,  "FlashCall " + kExit,
+           "wait-call matched externalExit", "CallFunction <invoke name=\"later\"/>",
+           "wait-call matched later",        "quit"};
        auto from = lines.begin();
        for (const std::string& line : expected) {
          from = std::find(from, lines.end(), line);
          check(from != lines.end(), "logged in order: " + line);
        }
-       check(player.sink.events.size() == 1 && !player.has("FlashCall never sent"), "nothing after quit");
+       check(player.sink.events.size() == 2 && !player.has("FlashCall never sent"), "nothing after quit");
      }},
     {"a wait that times out stops the movie",
      [] {
@@ -281,7 +311,9 @@ const std::vector<ztk::wintest::Case> kCases = {
        for (const Broken& broken :
             {Broken{"bad-step", "# fine\r\njump 3\r\n", "movie script error line 2: unknown step \"jump\""},
              Broken{"bad-sleep", "sleep soon\n", "movie script error line 1: sleep needs milliseconds"},
-             Broken{"bad-call", "call\n", "movie script error line 1: call needs a text"}}) {
+             Broken{"bad-call", "call\n", "movie script error line 1: call needs a text"},
+             Broken{"bad-on-call", "on-call exit\n",
+                    "movie script error line 1: on-call needs a word and a text"}}) {
          Player player(broken.name);
          player.setMovie(script(broken.name, std::string(broken.text) + "call <invoke name=\"x\"/>\n"));
          check(player.has(broken.logged), std::string(broken.name) + ": " + broken.logged);

@@ -158,6 +158,9 @@ HRESULT FlashControl::activateInPlace(IOleClientSite* site, bool uiActivate) {
     releaseAndClear(document);
     WNDCLASSW windowClass{};
     windowClass.style = CS_DBLCLKS;
+    // The control's pointer lives in the window's own extra bytes: a host
+    // that subclasses the window may take GWLP_USERDATA for itself.
+    windowClass.cbWndExtra = sizeof(FlashControl*);
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = standinModule;
     windowClass.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -171,7 +174,7 @@ HRESULT FlashControl::activateInPlace(IOleClientSite* site, bool uiActivate) {
       logLine("window not created");
       return E_FAIL;
     }
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(window_, 0, reinterpret_cast<LONG_PTR>(this));
     logLine("window " + rectText(position));
   }
   if (uiActivate && !uiActive_) {
@@ -277,7 +280,7 @@ HRESULT FlashControl::GetControlInfo(CONTROLINFO* info) {
 }
 
 LRESULT CALLBACK FlashControl::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* control = reinterpret_cast<FlashControl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* control = reinterpret_cast<FlashControl*>(::GetWindowLongPtrW(window, 0));
   if (control) control->logWindowMessage(message, wParam, lParam);
   // A host may destroy its window, and ours with it, before it closes us.
   if (message == WM_NCDESTROY && control) control->window_ = nullptr;

@@ -52,6 +52,7 @@ void MoviePlayer::load(const std::wstring& path) {
   waiting_ = false;
   calls_.clear();
   unmatched_ = 0;
+  reactions_.clear();
   bool ok = false;
   const std::string text = readFile(path, ok);
   if (!ok) {
@@ -72,6 +73,7 @@ void MoviePlayer::load(const std::wstring& path) {
 
 bool MoviePlayer::applySetting(const Step& step) {
   switch (step.kind) {
+    case Step::Kind::OnCall: reactions_.push_back({step.text, step.request}); return true;
     case Step::Kind::Timeout: waitTimeout_ = step.milliseconds; return true;
     case Step::Kind::Answer: answer_ = step.text; return true;
     case Step::Kind::FailCalls:
@@ -85,7 +87,16 @@ bool MoviePlayer::callFunction(const std::string& request, std::string& answer) 
   calls_.push_back(request);
   if (waiting_) schedule(0);
   if (failing_) return false;
-  answer = answer_;
+  const std::string answerNow = answer_;
+  for (auto it = reactions_.begin(); it != reactions_.end(); ++it) {
+    if (request.find(it->word) == std::string::npos) continue;
+    const std::string reaction = it->request;
+    reactions_.erase(it);
+    logLine("FlashCall " + reaction);
+    flashCall_(wide(reaction));
+    break;
+  }
+  answer = answerNow;
   return true;
 }
 

@@ -25,8 +25,10 @@ class MoviePlayer {
   // Reads the script and starts it once the host's loop runs again; a
   // second movie replaces the first, forgetting the calls it received.
   void load(const std::wstring& path);
-  // A call from the host: remembered for `wait-call`; the answer is the
-  // script's, or nothing when the script makes calls fail.
+  // A call from the host: remembered for `wait-call`; an `on-call` it
+  // matches fires its request before this returns, as a movie's callback
+  // calling out does; the answer is the script's, or nothing when the
+  // script makes calls fail.
   bool callFunction(const std::string& request, std::string& answer);
 
  private:
@@ -49,6 +51,11 @@ class MoviePlayer {
   std::vector<std::string> calls_;
   // Calls before this one were matched by an earlier wait-call.
   std::size_t unmatched_ = 0;
+  struct Reaction {
+    std::string word;
+    std::string request;
+  };
+  std::vector<Reaction> reactions_;
   std::string answer_ = "<undefined/>";
   bool failing_ = false;
 };

@@ -9,12 +9,13 @@ namespace {
 struct Command {
   std::string_view word;
   Step::Kind kind;
-  enum class Argument { None, Text, Milliseconds } argument;
+  enum class Argument { None, Text, WordAndText, Milliseconds } argument;
 };
 
 constexpr Command kCommands[] = {
     {"call", Step::Kind::Call, Command::Argument::Text},
     {"wait-call", Step::Kind::WaitCall, Command::Argument::Text},
+    {"on-call", Step::Kind::OnCall, Command::Argument::WordAndText},
     {"timeout", Step::Kind::Timeout, Command::Argument::Milliseconds},
     {"sleep", Step::Kind::Sleep, Command::Argument::Milliseconds},
     {"answer", Step::Kind::Answer, Command::Argument::Text},
@@ -33,7 +34,7 @@ std::optional<Step> parseLine(std::string_view line, std::string& why) {
       space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
   for (const Command& command : kCommands) {
     if (command.word != word) continue;
-    Step step{command.kind, {}, 0};
+    Step step{command.kind, {}, {}, 0};
     switch (command.argument) {
       case Command::Argument::None:
         if (!argument.empty()) {
@@ -48,6 +49,16 @@ std::optional<Step> parseLine(std::string_view line, std::string& why) {
         }
         step.text = argument;
         break;
+      case Command::Argument::WordAndText: {
+        const std::size_t gap = argument.find(' ');
+        if (gap == 0 || gap == std::string_view::npos || gap + 1 == argument.size()) {
+          why = std::string(word) + " needs a word and a text";
+          return std::nullopt;
+        }
+        step.text = argument.substr(0, gap);
+        step.request = argument.substr(gap + 1);
+        break;
+      }
       case Command::Argument::Milliseconds: {
         const auto [end, error] =
             std::from_chars(argument.data(), argument.data() + argument.size(), step.milliseconds);

@@ -10,9 +10,10 @@
 namespace standin {
 
 struct Step {
-  enum class Kind { Call, WaitCall, Timeout, Sleep, Answer, FailCalls, AcceptCalls, Log, Quit };
+  enum class Kind { Call, WaitCall, OnCall, Timeout, Sleep, Answer, FailCalls, AcceptCalls, Log, Quit };
   Kind kind;
-  std::string text;  // the request, substring, answer or log text
+  std::string text;     // the request, substring, answer or log text
+  std::string request;  // on-call's request
   unsigned milliseconds = 0;
 };
 
