@@ -74,13 +74,15 @@ win32: deps
 	cmake --build --preset win32 -j $(JOBS)
 
 # Every scenario through the Windows build under Wine, byte for byte, the
-# Windows file system's own test, and the display device's and speech's.
+# Windows file system's own test, the display device's and speech's, and
+# the runtime registry's with the Flash stand-in.
 test-win32: win32
 	tests/win32/run-scenarios build/win32/entry/sim/ztk-sim.exe build/win32/wine-prefix
 	tests/win32/run-file-system-test build/win32/tests/win32/ztk-win32-file-system-test.exe build/win32/wine-prefix
 	tests/win32/run-media-tests build/win32/tests/win32/ztk-win32-display-device-test.exe \
 	  build/win32/tests/win32/ztk-win32-speech-test.exe build/win32/tests/win32/voice_standin/voice_standin.dll \
 	  build/win32/wine-template
+	tests/win32/run-registry-test build/win32
 
 scenarios:
 	scripts/update-scenarios

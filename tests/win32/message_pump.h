@@ -1,0 +1,26 @@
+// Waiting on the test's own thread for what a message loop brings.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace ztk::wintest {
+
+// Runs the thread's messages until `done` or ten seconds have passed (a
+// bound for a test that would otherwise hang, not a measured time).
+inline bool pumpUntil(const std::function<bool()>& done) {
+  const ULONGLONG deadline = ::GetTickCount64() + 10000;
+  while (!done()) {
+    if (::GetTickCount64() > deadline) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+}  // namespace ztk::wintest
