@@ -1,51 +1,18 @@
-# Sourced by tests/win32/run-gui-tests: Wine prefixes for GUI tests, the
-# program started in one, and what a test reads and does there.
-#
-# One prefix TEMPLATE is made per build folder (13 to 17 s) and kept; each
-# test gets a copy of it, hard-linked but for the registry files (about
-# 0.03 s), with a virtual desktop of the test's size written into the
-# registry before any Wine process starts in it: `wine explorer /desktop=`
-# would lose the program's exit code, and `wine reg add` would start the
-# desktop at the old size.
+# Sourced by tests/win32/run-gui-tests after tests/win32/test-prefixes: the
+# program started in a prefix of the test's own, and what a test reads and
+# does there.
 
-# gui_template DIR: makes the template once.
-gui_template() {
-  template=$(realpath -m "$1")
-  [[ -f $template/system.reg ]] && return 0
-  rm -rf "$template"
-  WINEPREFIX=$template wineboot -i >/dev/null 2>&1
-  WINEPREFIX=$template wineserver -w
-  # No window manager of Wine's own inside the desktop, and a crash ends the
-  # program instead of waiting for someone to close the crash dialog.
-  cat >>"$template/user.reg" <<'REG'
-
-[Software\\Wine\\X11 Driver]
-"Managed"="N"
-
-[Software\\Wine\\WineDbg]
-"ShowCrashDialog"=dword:00000000
-REG
-}
-
-# gui_prefix NAME WIDTHxHEIGHT: a fresh copy of the template for one test,
-# with the program's folder at C:\ZTK. Sets WINEPREFIX and `program`.
+# gui_prefix NAME WIDTHxHEIGHT [STANDIN_DLL]: a fresh copy of the build's
+# template for one test, with the Flash stand-in registered when given and
+# a virtual desktop of that size, and the program's folder at C:\ZTK. Sets
+# WINEPREFIX and `program`.
 gui_prefix() {
+  if [[ -n ${3:-} ]]; then
+    copy_flash_prefix "$template" "$work/$1" "$3" "$2"
+  else
+    copy_prefix "$template" "$work/$1" "$2"
+  fi
   export WINEPREFIX=$work/$1
-  rm -rf "$WINEPREFIX"
-  cp -al "$template" "$WINEPREFIX"
-  # Wine rewrites the registry files in place: each copy has its own.
-  for reg in "$template"/*.reg; do
-    rm "$WINEPREFIX/${reg##*/}"
-    cp "$reg" "$WINEPREFIX/"
-  done
-  cat >>"$WINEPREFIX/user.reg" <<REG
-
-[Software\\\\Wine\\\\Explorer]
-"Desktop"="Default"
-
-[Software\\\\Wine\\\\Explorer\\\\Desktops]
-"Default"="$2"
-REG
   program=$WINEPREFIX/drive_c/ZTK
   mkdir -p "$program"
   cp "$stage"/* "$program/"
@@ -68,10 +35,11 @@ gui_start() {
   ) &
 }
 
-# gui_end: ends this test's own Wine processes, and nobody else's.
+# gui_end: ends this test's own Wine processes, and nobody else's, while
+# the X server is still there to take their windows down.
 gui_end() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  [[ -n ${WINEPREFIX:-} ]] && end_prefix "$WINEPREFIX"
+  unset WINEPREFIX
 }
 
 probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
@@ -114,4 +82,54 @@ fail() {
 # expect WHAT GOT WANT
 expect() {
   [[ $2 == "$3" ]] || fail "$1: got '$2', want '$3'"
+}
+
+# The Flash stand-in plays the program's `data` as a movie script, one step a
+# line, and logs every call it receives to C:\standin.log of the prefix.
+standin_movie() {
+  printf '%s\n' "$@" | sed 's/$/\r/' >"$program/data"
+  export ZTK_STANDIN_LOG='C:\standin.log'
+  standin_log=$WINEPREFIX/drive_c/standin.log
+  rm -f "$standin_log"
+}
+
+# A request of the movie as the Flash control delivers it: the command
+# element's text escaped once, as the argument of `command`.
+command_request() {
+  local text=$1
+  # Quoted, or bash 5.2 would put the matched text in place of each '&'.
+  text=${text//&/"&amp;"}
+  text=${text//</"&lt;"}
+  text=${text//>/"&gt;"}
+  text=${text//\"/"&quot;"}
+  printf 'call <invoke name="command" returntype="xml"><arguments><string>%s</string></arguments></invoke>' "$text"
+}
+
+# wait_for_log TEXT [SECONDS]: until a line of the stand-in's log holds TEXT.
+wait_for_log() {
+  local deadline=$((SECONDS + ${2:-20}))
+  while ((SECONDS < deadline)); do
+    grep -qF -- "$1" "$standin_log" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The save folder in the prefix: the user's application data, QRB\Quillmoor2.
+save_folder() { echo "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/QRB/Quillmoor2"; }
+
+# expect_bytes FILE PRINTF_FORMAT: the file holds exactly these bytes.
+expect_bytes() {
+  local want got
+  want=$(printf "$2" | od -An -c | tr -s ' \n' ' ')
+  got=$(od -An -c "$1" 2>/dev/null | tr -s ' \n' ' ') || got="(missing)"
+  [[ $got == "$want" ]] || fail "bytes of ${1##*/}: got '$got', want '$want'"
+}
+
+# The main window's client-area origin on the screen.
+main_origin() {
+  local line
+  line=$(probe windows | grep -m1 '^window ZtkMainWindow|') || return 1
+  IFS='|' read -r _ _ origin _ <<<"$line"
+  echo "${origin/,/ }"
 }
