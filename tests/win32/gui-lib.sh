@@ -45,9 +45,10 @@ gui_end() {
 probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
 
 # wait_for_window PATTERN [SECONDS]: until a line of `probe windows` matches
-# the extended regular expression; fails after the time (20 s unless told).
+# the extended regular expression; fails after the time (60 s unless told:
+# a bound for a machine under load, not a speed the test asks for).
 wait_for_window() {
-  local deadline=$((SECONDS + ${2:-20}))
+  local deadline=$((SECONDS + ${2:-60}))
   while ((SECONDS < deadline)); do
     probe windows | grep -Eq -- "$1" && return 0
     sleep 0.3
@@ -56,9 +57,9 @@ wait_for_window() {
 }
 
 # wait_for_exit [SECONDS]: prints the program's exit code; fails when it is
-# still running after the time (20 s unless told).
+# still running after the time (60 s unless told).
 wait_for_exit() {
-  local deadline=$((SECONDS + ${1:-20}))
+  local deadline=$((SECONDS + ${1:-60}))
   while ((SECONDS < deadline)); do
     [[ -f $exit_file ]] && { cat "$exit_file"; return 0; }
     sleep 0.2
@@ -105,9 +106,10 @@ command_request() {
   printf 'call <invoke name="command" returntype="xml"><arguments><string>%s</string></arguments></invoke>' "$text"
 }
 
-# wait_for_log TEXT [SECONDS]: until a line of the stand-in's log holds TEXT.
+# wait_for_log TEXT [SECONDS]: until a line of the stand-in's log holds TEXT
+# (60 s at most unless told).
 wait_for_log() {
-  local deadline=$((SECONDS + ${2:-20}))
+  local deadline=$((SECONDS + ${2:-60}))
   while ((SECONDS < deadline)); do
     grep -qF -- "$1" "$standin_log" 2>/dev/null && return 0
     sleep 0.2
