@@ -18,6 +18,8 @@
 //   ztk-win32-window-probe hotkey VK
 //     "taken" when some program holds VK (hexadecimal, no modifiers) as a
 //     system-wide hot key, "free" when it could be registered here.
+//   ztk-win32-window-probe version FILE
+//     The file version in FILE's version resource, MAJOR.MINOR.BUILD.REVISION.
 //   ztk-win32-window-probe record FILE TEXT
 //     Writes TEXT to FILE: registered as a protocol's handler, it notes the
 //     address the program asked the shell to open.
@@ -118,6 +120,22 @@ int main(int argc, char** argv) {
     std::printf("%s\n", free ? "free" : "taken");
     return 0;
   }
+  if (command == "version" && argc == 3) {
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeA(argv[2], &ignored);
+    std::string block(size, '\0');
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (size == 0 || !::GetFileVersionInfoA(argv[2], 0, size, block.data()) ||
+        !::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&info), &length) || !info) {
+      return 1;
+    }
+    std::printf("%lu.%lu.%lu.%lu\n", static_cast<unsigned long>(HIWORD(info->dwFileVersionMS)),
+                static_cast<unsigned long>(LOWORD(info->dwFileVersionMS)),
+                static_cast<unsigned long>(HIWORD(info->dwFileVersionLS)),
+                static_cast<unsigned long>(LOWORD(info->dwFileVersionLS)));
+    return 0;
+  }
   if (command == "record" && argc == 4) {
     std::FILE* file = std::fopen(argv[2], "wb");
     if (!file) return 1;
@@ -127,6 +145,6 @@ int main(int argc, char** argv) {
   std::fprintf(
       stderr,
       "usage: ztk-win32-window-probe windows | colour L T W H RRGGBB | owner CLASS | screen | hotkey VK | "
-      "record FILE TEXT\n");
+      "version FILE | record FILE TEXT\n");
   return 2;
 }
