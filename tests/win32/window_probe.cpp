@@ -13,6 +13,9 @@
 //   ztk-win32-window-probe owner CLASS
 //     The class and extended style of the owner of the first visible window
 //     of that class.
+//   ztk-win32-window-probe icon FILE
+//     The size of the icon with resource id 1 in FILE as a window's big
+//     icon loads it, WIDTHxHEIGHT, or "none".
 //   ztk-win32-window-probe screen
 //     The primary screen's size, WIDTHxHEIGHT.
 //   ztk-win32-window-probe hotkey VK
@@ -109,6 +112,20 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long>(::GetWindowLongW(owner, GWL_EXSTYLE)));
     return 0;
   }
+  if (command == "icon" && argc == 3) {
+    HMODULE file = ::LoadLibraryExA(argv[2], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    const auto icon =
+        file ? static_cast<HICON>(::LoadImageW(file, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))
+             : nullptr;
+    ICONINFO info{};
+    BITMAP bitmap{};
+    if (!icon || !::GetIconInfo(icon, &info) || !::GetObjectW(info.hbmColor, sizeof bitmap, &bitmap)) {
+      std::printf("none\n");
+      return 0;
+    }
+    std::printf("%ldx%ld\n", bitmap.bmWidth, bitmap.bmHeight);
+    return 0;
+  }
   if (command == "screen" && argc == 2) {
     std::printf("%dx%d\n", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     return 0;
@@ -144,7 +161,8 @@ int main(int argc, char** argv) {
   }
   std::fprintf(
       stderr,
-      "usage: ztk-win32-window-probe windows | colour L T W H RRGGBB | owner CLASS | screen | hotkey VK | "
+      "usage: ztk-win32-window-probe windows | colour L T W H RRGGBB | owner CLASS | icon FILE | screen | "
+      "hotkey VK | "
       "version FILE | record FILE TEXT\n");
   return 2;
 }
