@@ -56,6 +56,17 @@ wait_for_window() {
   return 1
 }
 
+# wait_for_colour LEFT TOP WIDTH HEIGHT RRGGBB: until some pixel of the
+# screen rectangle has the colour (a window is shown before it is drawn).
+wait_for_colour() {
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    (($(probe colour "$@") > 0)) && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
 # wait_for_exit [SECONDS]: prints the program's exit code; fails when it is
 # still running after the time (60 s unless told).
 wait_for_exit() {
