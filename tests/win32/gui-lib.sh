@@ -28,6 +28,10 @@ gui_config() {
 gui_start() {
   exit_file=$WINEPREFIX/exit-code
   rm -f "$exit_file"
+  # Wine's first processes in a new prefix (its server, services and the
+  # desktop) must be up before two programs start at once: the program and
+  # the probe starting together in a fresh prefix now and then hung both.
+  probe screen >/dev/null
   (
     cd "$program"
     wine 'C:\ZTK\ztk.exe' "$@" >/dev/null 2>&1
@@ -40,6 +44,15 @@ gui_start() {
 gui_end() {
   [[ -n ${WINEPREFIX:-} ]] && end_prefix "$WINEPREFIX"
   unset WINEPREFIX
+}
+
+# What a failure message shows: the windows on the screen and, once the
+# program has ended, its exit code.
+gui_state() {
+  local pid processes=""
+  for pid in $(prefix_processes .); do processes+="$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null);"; done
+  echo "windows [$(probe windows | grep '^window' | tr '\n' ';')] exit code [$(cat "$exit_file" 2>/dev/null)]" \
+    "processes [$processes]"
 }
 
 probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
@@ -82,8 +95,9 @@ wait_for_exit() {
 prefix_processes() {
   local pid
   for pid in $(pgrep -f -- "$1" || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
   done
+  return 0
 }
 
 failures=0
