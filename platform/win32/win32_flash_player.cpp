@@ -7,7 +7,9 @@
 // not; FlashCall through the connection point of the event interface
 // (win32_flash_events); the control's window subclassed so that every key and
 // mouse message goes to the shell's filter first and reaches the control only
-// when the filter passes it on; bounds; destroying the control.
+// when the filter passes it on (a key-down that may reach the player, and the
+// right button's other messages, after a yield of the thread's time slice);
+// the player's initial settings by name; bounds; destroying the control.
 // A control that cannot be created, or that refuses the movie, is reported
 // once as an unplayable movie when the movie is set; every later call does
 // nothing or fails as a call into a movie that is not there.
@@ -15,6 +17,8 @@
 // interface, so the control always has a window for the filter), ambient
 // properties, the control's property pages or its persisted state.
 #include "platform/win32/win32_flash_player.h"
+
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/win32/win32_callback_guard.h"
@@ -56,6 +60,22 @@ struct Bstr {
   BSTR value;
 };
 
+// Before these messages reach the player the thread gives up the rest of its
+// time slice, as the game's host always did. Only a real system has time
+// slices, so the yield lives in this backend rather than in the shell.
+bool yieldsFirst(UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_KEYDOWN: return wParam != VK_SHIFT && wParam != VK_APPS;
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MENUCOMMAND: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 Win32FlashPlayer::Win32FlashPlayer(HWND parent, FlashPlayerEvents& events) : events_(events) {
@@ -83,6 +103,7 @@ bool Win32FlashPlayer::create(HWND parent) {
     dispatch_ = nullptr;
     return false;
   }
+  applyInitialSettings();
   // Without the event interface the movie could never reach the shell.
   IConnectionPointContainer* points = nullptr;
   if (FAILED(object_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points)))) {
@@ -112,6 +133,23 @@ bool Win32FlashPlayer::create(HWND parent) {
   return true;
 }
 
+// The settings the game's player always started with, set by name instead of
+// from a stored state: a windowed player (the filter needs its window), low
+// quality that rises when the machine keeps up, and every network access.
+// A player without one of them plays on with its default.
+void Win32FlashPlayer::applyInitialSettings() {
+  const std::pair<const wchar_t*, const wchar_t*> settings[] = {
+      {L"WMode", L"Window"}, {L"Quality2", L"AutoLow"}, {L"AllowNetworking", L"all"}};
+  for (const auto& [name, text] : settings) {
+    Bstr value(text);
+    VARIANT variant;
+    ::VariantInit(&variant);
+    variant.vt = VT_BSTR;
+    variant.bstrVal = value.value;
+    putProperty(name, variant);
+  }
+}
+
 void Win32FlashPlayer::subclassControlWindow() {
   if (!control_ || !::IsWindow(control_)) {
     control_ = nullptr;
@@ -127,6 +165,7 @@ LRESULT CALLBACK Win32FlashPlayer::controlProc(HWND hwnd, UINT message, WPARAM w
   // The window outlived us (or is going): it answers on its own from now on.
   const WNDPROC original = self ? self->controlProc_ : nullptr;
   if (!self || !original) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  if (yieldsFirst(message, wParam)) ::Sleep(0);
   if (isKeyMessage(message) || isMouseMessage(message)) {
     InputDecision decision = InputDecision::PassOn;
     const InputMessage input = inputMessageOf(message, wParam, lParam);

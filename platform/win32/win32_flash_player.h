@@ -36,6 +36,7 @@ class Win32FlashPlayer : public FlashPlayer {
 
  private:
   bool create(HWND parent);
+  void applyInitialSettings();
   void subclassControlWindow();
   // Sets a property by name; false when the control refuses it.
   bool putProperty(const wchar_t* name, VARIANT& value);
