@@ -115,7 +115,10 @@ bool Win32FlashPlayer::create(HWND parent) {
     eventPoint_ = nullptr;
     return false;
   }
-  sink_ = new FlashEventSink([this](const std::u16string& request) { events_.onFlashCall(request); });
+  sink_ = new FlashEventSink([this](const std::u16string& request) {
+    const Busy busy(*this);
+    events_.onFlashCall(request);
+  });
   if (FAILED(eventPoint_->Advise(sink_, &eventCookie_))) {
     eventCookie_ = 0;
     return false;
@@ -181,11 +184,12 @@ LRESULT CALLBACK Win32FlashPlayer::controlProc(HWND hwnd, UINT message, WPARAM w
 }
 
 bool Win32FlashPlayer::putProperty(const wchar_t* name, VARIANT& value) {
-  if (!dispatch_) return false;
+  if (!dispatch_ || retired_) return false;
   const std::optional<DISPID> id = dispatchIdOf(dispatch_, name);
   if (!id) return false;
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS params{&value, &named, 1, 1};
+  const Busy busy(*this);
   IDispatch* dispatch = dispatch_;
   dispatch->AddRef();
   const HRESULT result = dispatch->Invoke(*id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
@@ -219,7 +223,7 @@ void Win32FlashPlayer::setScaleMode(int mode) {
 }
 
 std::u16string Win32FlashPlayer::callFunction(const std::u16string& request) {
-  if (!dispatch_) throw FlashError("no Flash control");
+  if (!dispatch_ || retired_) throw FlashError("no Flash control");
   const std::optional<DISPID> id = dispatchIdOf(dispatch_, L"CallFunction");
   if (!id) throw FlashError("the Flash control has no CallFunction");
   Bstr text(fromU16(request));
@@ -232,6 +236,7 @@ std::u16string Win32FlashPlayer::callFunction(const std::u16string& request) {
   ::VariantInit(&answer);
   // The movie may call back and the shell destroy the control meanwhile; the
   // call keeps its own reference.
+  const Busy busy(*this);
   IDispatch* dispatch = dispatch_;
   dispatch->AddRef();
   const HRESULT result = dispatch->Invoke(*id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
@@ -255,29 +260,39 @@ Rect Win32FlashPlayer::bounds() const {
 
 void Win32FlashPlayer::setBounds(const Rect& bounds) {
   bounds_ = bounds;
-  if (!site_) return;
+  if (!site_ || retired_) return;
   RECT place = rectOf(bounds);
   site_->setPlace(place);
   if (inPlace_) inPlace_->SetObjectRects(&place, &place);
 }
 
 bool Win32FlashPlayer::focus() {
-  if (!control_) return false;
+  if (!control_ || retired_) return false;
   ::SetFocus(control_);
   return true;
 }
 
+// The shell may destroy the player from inside one of its events or calls
+// (the movie's exit, answered inside externalExit, ends the game), while the
+// control's own code is still on the stack below: releasing it then would
+// pull that code's object away under it. So the player first retires at
+// once (no input, no events, no calls, its window hidden) and lets go of the
+// control only when destroyed again outside any of its calls, at the latest
+// with the window.
 void Win32FlashPlayer::destroy() {
   if (control_ && controlProc_) {
     ::SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
     ::RemovePropW(control_, kPlayerProperty);
+    ::ShowWindow(control_, SW_HIDE);
   }
   control_ = nullptr;
   controlProc_ = nullptr;
+  if (sink_) sink_->detach();
+  retired_ = true;
+  if (busy_ > 0) return;
   if (eventPoint_ && eventCookie_) eventPoint_->Unadvise(eventCookie_);
   eventCookie_ = 0;
   release(eventPoint_);
-  if (sink_) sink_->detach();
   release(sink_);
   if (inPlace_) inPlace_->InPlaceDeactivate();
   if (site_) site_->setInPlaceObject(nullptr);
@@ -292,7 +307,7 @@ void Win32FlashPlayer::destroy() {
 }
 
 bool Win32FlashPlayer::alive() const {
-  return object_ != nullptr;
+  return object_ != nullptr && !retired_;
 }
 
 }  // namespace ztk::win32

@@ -55,6 +55,18 @@ class Win32FlashPlayer : public FlashPlayer {
   WNDPROC controlProc_ = nullptr;
   Rect bounds_;
   bool unplayableReported_ = false;
+  // Calls into the control and its events on the stack now.
+  int busy_ = 0;
+  // Destroyed for the shell; the control itself may still wait to be let go.
+  bool retired_ = false;
+
+  struct Busy {
+    explicit Busy(Win32FlashPlayer& player) : player(player) { ++player.busy_; }
+    ~Busy() { --player.busy_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+    Win32FlashPlayer& player;
+  };
 };
 
 }  // namespace ztk::win32

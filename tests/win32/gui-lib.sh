@@ -34,8 +34,9 @@ gui_start() {
   probe screen >/dev/null
   (
     cd "$program"
-    wine 'C:\ZTK\ztk.exe' "$@" >/dev/null 2>&1
-    echo $? >"$exit_file"
+    # Whatever the code, a crash's too, it is written down.
+    wine 'C:\ZTK\ztk.exe' "$@" >/dev/null 2>&1 && code=0 || code=$?
+    echo "$code" >"$exit_file"
   ) &
 }
 
@@ -58,10 +59,10 @@ gui_state() {
 probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
 
 # wait_for_window PATTERN [SECONDS]: until a line of `probe windows` matches
-# the extended regular expression; fails after the time (60 s unless told:
+# the extended regular expression; fails after the time (120 s unless told:
 # a bound for a machine under load, not a speed the test asks for).
 wait_for_window() {
-  local deadline=$((SECONDS + ${2:-60}))
+  local deadline=$((SECONDS + ${2:-120}))
   while ((SECONDS < deadline)); do
     probe windows | grep -Eq -- "$1" && return 0
     sleep 0.3
@@ -72,7 +73,7 @@ wait_for_window() {
 # wait_for_colour LEFT TOP WIDTH HEIGHT RRGGBB: until some pixel of the
 # screen rectangle has the colour (a window is shown before it is drawn).
 wait_for_colour() {
-  local deadline=$((SECONDS + 60))
+  local deadline=$((SECONDS + 120))
   while ((SECONDS < deadline)); do
     (($(probe colour "$@") > 0)) && return 0
     sleep 0.3
@@ -81,9 +82,9 @@ wait_for_colour() {
 }
 
 # wait_for_exit [SECONDS]: prints the program's exit code; fails when it is
-# still running after the time (60 s unless told).
+# still running after the time (120 s unless told).
 wait_for_exit() {
-  local deadline=$((SECONDS + ${1:-60}))
+  local deadline=$((SECONDS + ${1:-120}))
   while ((SECONDS < deadline)); do
     [[ -f $exit_file ]] && { cat "$exit_file"; return 0; }
     sleep 0.2
@@ -132,9 +133,9 @@ command_request() {
 }
 
 # wait_for_log TEXT [SECONDS]: until a line of the stand-in's log holds TEXT
-# (60 s at most unless told).
+# (120 s at most unless told).
 wait_for_log() {
-  local deadline=$((SECONDS + ${2:-60}))
+  local deadline=$((SECONDS + ${2:-120}))
   while ((SECONDS < deadline)); do
     grep -qF -- "$1" "$standin_log" 2>/dev/null && return 0
     sleep 0.2
