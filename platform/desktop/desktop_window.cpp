@@ -17,6 +17,7 @@
 
 #include "platform/desktop/callback_guard.h"
 #include "platform/desktop/key_map.h"
+#include "platform/desktop/letterbox.h"
 #include "platform/desktop/input_messages.h"
 #include "platform/desktop/window_caption.h"
 #include "platform/win_constants.h"
@@ -40,6 +41,11 @@ DesktopWindow::DesktopWindow(const InstallLayout& layout, const PlayerSettings& 
   gtk_window_set_icon_name(window_, "ztk");
   client_ = GTK_FIXED(gtk_fixed_new());
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(client_));
+  // Behind the player the client area is black, as the game's display
+  // surface is: the bars beside a scaled screen, and any strip the player
+  // leaves uncovered in a window.
+  g_signal_connect(client_, "draw", G_CALLBACK(onClientDraw), this);
+  g_signal_connect(client_, "size-allocate", G_CALLBACK(onClientAllocated), this);
   gtk_widget_show(GTK_WIDGET(client_));
   gtk_widget_add_events(GTK_WIDGET(window_), GDK_BUTTON_PRESS_MASK);
 
@@ -130,6 +136,13 @@ void DesktopWindow::setClientHeight(int height) {
 
 void DesktopWindow::applyClientSize() {
   if (!window_) return;
+  // The full-screen window has the output's size whatever the game asks;
+  // the game's sizes are kept for when the emulation ends. Nothing may hold
+  // the window larger than an output smaller than the emulated screen.
+  if (emulated_) {
+    gtk_widget_set_size_request(GTK_WIDGET(client_), 1, 1);
+    return;
+  }
   gtk_widget_set_size_request(GTK_WIDGET(client_), std::max(clientSize_.width, 1),
                               std::max(clientSize_.height, 1));
   gtk_window_resize(window_, std::max(clientSize_.width, 1), std::max(clientSize_.height, 1));
@@ -324,6 +337,48 @@ void DesktopWindow::setExclusive(bool exclusive) {
   }
 }
 
+void DesktopWindow::emulateScreen(std::optional<Size> mode) {
+  if (!window_ || emulated_ == mode) return;
+  emulated_ = mode;
+  applyClientSize();
+  layoutPlayer();
+}
+
+void DesktopWindow::layoutPlayer() {
+  if (!window_) return;
+  if (!emulated_) {
+    laidOutFor_ = {};
+    player_->setLetterbox(std::nullopt);
+    return;
+  }
+  GtkAllocation area;
+  gtk_widget_get_allocation(GTK_WIDGET(client_), &area);
+  laidOutFor_ = {area.width, area.height};
+  player_->setLetterbox(Letterbox(*emulated_, laidOutFor_));
+}
+
+void DesktopWindow::announceDisplayChange() {
+  later([](DesktopWindow& window) {
+    if (window.window_) window.events_.onDisplayChange();
+  });
+}
+
+void DesktopWindow::later(void (*step)(DesktopWindow&)) {
+  struct Pending {
+    DesktopWindow* window;
+    std::weak_ptr<bool> lifetime;
+    void (*step)(DesktopWindow&);
+  };
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      +[](gpointer raw) -> gboolean {
+        auto* pending = static_cast<Pending*>(raw);
+        if (!pending->lifetime.expired()) guarded([&] { pending->step(*pending->window); });
+        return G_SOURCE_REMOVE;
+      },
+      new Pending{this, lifetime_, step}, +[](gpointer raw) { delete static_cast<Pending*>(raw); });
+}
+
 gboolean DesktopWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
   // The shell decides whether the window closes; GTK never destroys it.
   guarded([&] { static_cast<DesktopWindow*>(self)->events_.onCloseRequest(); });
@@ -397,6 +452,22 @@ gboolean DesktopWindow::onWindowKey(GtkWidget*, GdkEventKey* event, gpointer sel
 
 void DesktopWindow::onScreenChanged(GdkScreen*, gpointer self) {
   guarded([&] { static_cast<DesktopWindow*>(self)->events_.onDisplayChange(); });
+}
+
+// The window reaches the output's size some time after it is asked to go
+// full screen, and the player follows it there; moving the player inside
+// this allocation would only queue another, so it waits for the main loop.
+void DesktopWindow::onClientAllocated(GtkWidget*, GdkRectangle* allocation, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  if (!window->emulated_ || window->laidOutFor_ == Size{allocation->width, allocation->height}) return;
+  window->later([](DesktopWindow& self) { self.layoutPlayer(); });
+}
+
+gboolean DesktopWindow::onClientDraw(GtkWidget* widget, cairo_t* cairo, gpointer) {
+  cairo_set_source_rgb(cairo, 0, 0, 0);
+  cairo_rectangle(cairo, 0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+  cairo_fill(cairo);
+  return FALSE;
 }
 
 }  // namespace ztk::desktop
