@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/desktop/callback_guard.h"
+#include "platform/desktop/client_area.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/letterbox.h"
 #include "platform/desktop/input_messages.h"
@@ -39,7 +40,7 @@ DesktopWindow::DesktopWindow(const InstallLayout& layout, const PlayerSettings& 
   gtk_window_set_resizable(window_, FALSE);
   gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_NORMAL);
   gtk_window_set_icon_name(window_, "ztk");
-  client_ = GTK_FIXED(gtk_fixed_new());
+  client_ = newClientArea();
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(client_));
   // Behind the player the client area is black, as the game's display
   // surface is: the bars beside a scaled screen, and any strip the player
@@ -137,10 +138,12 @@ void DesktopWindow::setClientHeight(int height) {
 void DesktopWindow::applyClientSize() {
   if (!window_) return;
   // The full-screen window has the output's size whatever the game asks;
-  // the game's sizes are kept for when the emulation ends. Nothing may hold
-  // the window larger than an output smaller than the emulated screen.
+  // the game's sizes are kept for when the emulation ends. The window
+  // manager gives a window of fixed size no other, so the output's is the
+  // one it gets meanwhile.
   if (emulated_) {
-    gtk_widget_set_size_request(GTK_WIDGET(client_), 1, 1);
+    gtk_widget_set_size_request(GTK_WIDGET(client_), std::max(emulatedOutput_.width, 1),
+                                std::max(emulatedOutput_.height, 1));
     return;
   }
   gtk_widget_set_size_request(GTK_WIDGET(client_), std::max(clientSize_.width, 1),
@@ -337,9 +340,10 @@ void DesktopWindow::setExclusive(bool exclusive) {
   }
 }
 
-void DesktopWindow::emulateScreen(std::optional<Size> mode) {
-  if (!window_ || emulated_ == mode) return;
+void DesktopWindow::emulateScreen(std::optional<Size> mode, Size output) {
+  if (!window_ || (emulated_ == mode && emulatedOutput_ == output)) return;
   emulated_ = mode;
+  emulatedOutput_ = output;
   applyClientSize();
   layoutPlayer();
 }

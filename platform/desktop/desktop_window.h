@@ -63,10 +63,11 @@ class DesktopWindow : public Window {
 
   // Full screen and keep-above for the display device's exclusive mode.
   void setExclusive(bool exclusive);
-  // While `mode` is set the client area stands for a screen of that size:
-  // the player is scaled from it to the window's real size and its input
-  // mapped back (letterbox.h).
-  void emulateScreen(std::optional<Size> mode);
+  // While `mode` is set the client area stands for a screen of that size,
+  // and the window takes the size of the `output` it is full screen on: the
+  // player is scaled from the emulated screen to the window's real size and
+  // its input mapped back (letterbox.h).
+  void emulateScreen(std::optional<Size> mode, Size output = {});
   // The display-change notice, as the window system sends it after a mode
   // switch: from the main loop, once the switch has returned.
   void announceDisplayChange();
@@ -120,6 +121,7 @@ class DesktopWindow : public Window {
   std::vector<std::function<void(bool)>> minimisedHandlers_;
   gulong screenHandler_ = 0;
   std::optional<Size> emulated_;
+  Size emulatedOutput_{};
   // The client area's real size the player was last laid out for.
   Size laidOutFor_{};
   std::shared_ptr<bool> lifetime_;

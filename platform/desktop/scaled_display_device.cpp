@@ -70,7 +70,7 @@ bool ScaledDisplayDevice::setDisplayMode(const DisplayMode& wanted) {
   const Size size{wanted.width, wanted.height};
   if (emulated_ == size) return true;
   emulated_ = size;
-  owner->emulateScreen(size);
+  owner->emulateScreen(size, outputSize());
   owner->announceDisplayChange();
   return true;
 }
