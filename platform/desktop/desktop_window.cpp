@@ -114,11 +114,13 @@ void DesktopWindow::sendToBottom() {
 Point DesktopWindow::position() const { return position_; }
 
 void DesktopWindow::setLeft(int left) {
+  centreOnceFramed_ = false;
   position_.x = left;
   if (window_) gtk_window_move(window_, position_.x, position_.y);
 }
 
 void DesktopWindow::setTop(int top) {
+  centreOnceFramed_ = false;
   position_.y = top;
   if (window_) gtk_window_move(window_, position_.x, position_.y);
 }
@@ -182,6 +184,11 @@ void DesktopWindow::centreOnScreen() {
   GdkRectangle area;
   gdk_monitor_get_geometry(monitor, &area);
   Size outer = outerSize();
+  // Before the window manager has framed the window for the first time its
+  // frame is unknown, and the window would be centred without it: it is
+  // centred again once the frame is there, so that a later centring (leaving
+  // full screen) puts it in the same place.
+  centreOnceFramed_ = border_ == BorderStyle::Single && outer == clientSize_;
   position_ = {area.x + (area.width - outer.width) / 2, area.y + (area.height - outer.height) / 2};
   if (window_) gtk_window_move(window_, position_.x, position_.y);
 }
@@ -284,6 +291,7 @@ std::optional<WindowPlacement> DesktopWindow::placement() const {
 }
 
 void DesktopWindow::setPlacement(const WindowPlacement& placement) {
+  centreOnceFramed_ = false;
   Size insets = frameInsets();
   position_ = {placement.normalBounds.left, placement.normalBounds.top};
   clientSize_ = {std::max(placement.normalBounds.width - insets.width, 1),
@@ -425,6 +433,10 @@ gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
 
 gboolean DesktopWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto* window = static_cast<DesktopWindow*>(self);
+  if (window->centreOnceFramed_ && window->window_ && window->frameInsets() != Size{}) {
+    window->centreOnScreen();
+    return FALSE;
+  }
   if (window->window_ && window->state_ == WindowState::Normal) {
     gint x = 0;
     gint y = 0;

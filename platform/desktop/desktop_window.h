@@ -120,6 +120,7 @@ class DesktopWindow : public Window {
   std::vector<std::function<void()>> destroyedHandlers_;
   std::vector<std::function<void(bool)>> minimisedHandlers_;
   gulong screenHandler_ = 0;
+  bool centreOnceFramed_ = false;
   std::optional<Size> emulated_;
   Size emulatedOutput_{};
   // The client area's real size the player was last laid out for.

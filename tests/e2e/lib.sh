@@ -100,6 +100,9 @@ stop_display() {
 start_display() {
   stop_display
   local fd_file=$work/display-$1
+  # A file left by an earlier server of the same size would name a display
+  # that is gone.
+  rm -f "$fd_file"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
   display_pids+=($!)
   wait_for 10 "Xvfb" test -s "$fd_file"
