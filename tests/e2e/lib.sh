@@ -146,6 +146,7 @@ Section "Screen"
 EndSection
 CONF
   local fd_file=$work/display-adapter
+  rm -f "$fd_file"
   Xorg -displayfd 3 -config "$work/xorg.conf" -configdir "$work/xorg.conf.d" -logfile "$work/xorg.log" \
     -noreset -nolisten tcp 3>"$fd_file" >"$work/xorg.out" 2>&1 &
   display_pids+=($!)
@@ -193,8 +194,9 @@ with_movie() {
   cp "$2" "$1/data"
 }
 
+# start_ztk PROGRAM LOG [OPTION...]
 start_ztk() {
-  "$1" >"$2" 2>&1 </dev/null &
+  "$1" "${@:3}" >"$2" 2>&1 </dev/null &
   ztk_pid=$!
 }
 
