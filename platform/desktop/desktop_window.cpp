@@ -46,7 +46,6 @@ DesktopWindow::DesktopWindow(const InstallLayout& layout, const PlayerSettings& 
   // surface is: the bars beside a scaled screen, and any strip the player
   // leaves uncovered in a window.
   g_signal_connect(client_, "draw", G_CALLBACK(onClientDraw), this);
-  g_signal_connect(client_, "size-allocate", G_CALLBACK(onClientAllocated), this);
   gtk_widget_show(GTK_WIDGET(client_));
   gtk_widget_add_events(GTK_WIDGET(window_), GDK_BUTTON_PRESS_MASK);
 
@@ -140,12 +139,10 @@ void DesktopWindow::setClientHeight(int height) {
 void DesktopWindow::applyClientSize() {
   if (!window_) return;
   // The full-screen window has the output's size whatever the game asks;
-  // the game's sizes are kept for when the emulation ends. The window
-  // manager gives a window of fixed size no other, so the output's is the
-  // one it gets meanwhile.
+  // the game's sizes are kept for when the emulation ends. Nothing may hold
+  // the window larger than an output smaller than the emulated screen.
   if (emulated_) {
-    gtk_widget_set_size_request(GTK_WIDGET(client_), std::max(emulatedOutput_.width, 1),
-                                std::max(emulatedOutput_.height, 1));
+    gtk_widget_set_size_request(GTK_WIDGET(client_), 1, 1);
     return;
   }
   gtk_widget_set_size_request(GTK_WIDGET(client_), std::max(clientSize_.width, 1),
@@ -244,6 +241,8 @@ void DesktopWindow::destroy() {
   timers_.clear();
   if (screenHandler_) g_signal_handler_disconnect(gdk_screen_get_default(), screenHandler_);
   screenHandler_ = 0;
+  if (fullscreenHandler_) g_signal_handler_disconnect(fullscreenClock_, fullscreenHandler_);
+  fullscreenHandler_ = 0;
   player_->destroy();
   GtkWindow* window = window_;
   window_ = nullptr;
@@ -341,32 +340,59 @@ FlashPlayer& DesktopWindow::flashPlayer() { return *player_; }
 void DesktopWindow::setExclusive(bool exclusive) {
   if (!window_) return;
   gtk_window_set_keep_above(window_, exclusive || formStyle_ == FormStyle::StayOnTop);
-  if (exclusive) {
-    gtk_window_fullscreen(window_);
-  } else {
+  exclusive_ = exclusive;
+  if (!exclusive) {
     gtk_window_unfullscreen(window_);
+    return;
   }
+  // Full screen once the window has drawn itself as the shell leaves it
+  // (without its border, its player laid out for the output): GTK may hand
+  // the compositor a frame it drew before the request, and a Wayland
+  // compositor ends a client whose full-screen frame is larger than the
+  // output, as a window with its title bar is on a screen too small for it.
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window_));
+  if (!clock || !gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    gtk_window_fullscreen(window_);
+    return;
+  }
+  if (fullscreenHandler_ == 0) {
+    fullscreenClock_ = clock;
+    fullscreenHandler_ = g_signal_connect(clock, "after-paint", G_CALLBACK(onPaintedForFullscreen), this);
+  }
+  gtk_widget_queue_draw(GTK_WIDGET(window_));
+}
+
+void DesktopWindow::onPaintedForFullscreen(GdkFrameClock* clock, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  g_signal_handler_disconnect(clock, window->fullscreenHandler_);
+  window->fullscreenHandler_ = 0;
+  if (window->window_ && window->exclusive_) gtk_window_fullscreen(window->window_);
 }
 
 void DesktopWindow::emulateScreen(std::optional<Size> mode, Size output) {
-  if (!window_ || (emulated_ == mode && emulatedOutput_ == output)) return;
+  if (!window_ || (emulated_ == mode && output_ == output)) return;
   emulated_ = mode;
-  emulatedOutput_ = output;
+  output_ = output;
+  // A window of fixed size keeps the size it had until it has drawn itself
+  // at the new one, and a Wayland compositor ends a client whose full-screen
+  // window is larger than the output, even for a frame.
+  gtk_window_set_resizable(window_, mode.has_value());
   applyClientSize();
   layoutPlayer();
 }
 
+// Laid out for the output rather than for the window's size now: the window
+// reaches the output's size only once the window system has made it full
+// screen, and a player laid out larger than the output meanwhile would hold
+// it larger (a Wayland compositor ends a client whose full-screen window is
+// larger than the output, even for a frame).
 void DesktopWindow::layoutPlayer() {
   if (!window_) return;
-  if (!emulated_) {
-    laidOutFor_ = {};
+  if (emulated_) {
+    player_->setLetterbox(Letterbox(*emulated_, output_));
+  } else {
     player_->setLetterbox(std::nullopt);
-    return;
   }
-  GtkAllocation area;
-  gtk_widget_get_allocation(GTK_WIDGET(client_), &area);
-  laidOutFor_ = {area.width, area.height};
-  player_->setLetterbox(Letterbox(*emulated_, laidOutFor_));
 }
 
 void DesktopWindow::announceDisplayChange() {
@@ -468,15 +494,6 @@ gboolean DesktopWindow::onWindowKey(GtkWidget*, GdkEventKey* event, gpointer sel
 
 void DesktopWindow::onScreenChanged(GdkScreen*, gpointer self) {
   guarded([&] { static_cast<DesktopWindow*>(self)->events_.onDisplayChange(); });
-}
-
-// The window reaches the output's size some time after it is asked to go
-// full screen, and the player follows it there; moving the player inside
-// this allocation would only queue another, so it waits for the main loop.
-void DesktopWindow::onClientAllocated(GtkWidget*, GdkRectangle* allocation, gpointer self) {
-  auto* window = static_cast<DesktopWindow*>(self);
-  if (!window->emulated_ || window->laidOutFor_ == Size{allocation->width, allocation->height}) return;
-  window->later([](DesktopWindow& self) { self.layoutPlayer(); });
 }
 
 gboolean DesktopWindow::onClientDraw(GtkWidget* widget, cairo_t* cairo, gpointer) {

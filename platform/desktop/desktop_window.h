@@ -64,9 +64,8 @@ class DesktopWindow : public Window {
   // Full screen and keep-above for the display device's exclusive mode.
   void setExclusive(bool exclusive);
   // While `mode` is set the client area stands for a screen of that size,
-  // and the window takes the size of the `output` it is full screen on: the
-  // player is scaled from the emulated screen to the window's real size and
-  // its input mapped back (letterbox.h).
+  // shown on the whole `output` the full-screen window covers: the player is
+  // scaled from the one to the other and its input mapped back (letterbox.h).
   void emulateScreen(std::optional<Size> mode, Size output = {});
   // The display-change notice, as the window system sends it after a mode
   // switch: from the main loop, once the switch has returned.
@@ -96,7 +95,7 @@ class DesktopWindow : public Window {
   static gboolean onWindowButton(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean onWindowKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static void onScreenChanged(GdkScreen*, gpointer self);
-  static void onClientAllocated(GtkWidget*, GdkRectangle* allocation, gpointer self);
+  static void onPaintedForFullscreen(GdkFrameClock* clock, gpointer self);
   static gboolean onClientDraw(GtkWidget* widget, cairo_t* cairo, gpointer self);
 
   WindowEvents& events_;
@@ -121,10 +120,11 @@ class DesktopWindow : public Window {
   std::vector<std::function<void(bool)>> minimisedHandlers_;
   gulong screenHandler_ = 0;
   bool centreOnceFramed_ = false;
+  bool exclusive_ = false;
+  GdkFrameClock* fullscreenClock_ = nullptr;
+  gulong fullscreenHandler_ = 0;
   std::optional<Size> emulated_;
-  Size emulatedOutput_{};
-  // The client area's real size the player was last laid out for.
-  Size laidOutFor_{};
+  Size output_{};
   std::shared_ptr<bool> lifetime_;
 };
 
