@@ -162,9 +162,12 @@ Size DesktopWindow::frameInsets() const {
   const Size measured{std::max(frame.width - width, 0), std::max(frame.height - height, 0)};
   // Just after the decorations come back (leaving full screen) the window
   // manager has not framed the window again, and the frame measures
-  // nothing. It will get the frame it had, and sizes computed now (the
-  // saved placement's client area) must allow for it.
-  if (measured.width == 0 && measured.height == 0) return knownFrameInsets_;
+  // nothing, or only its sides while the title bar is still to come. It will
+  // get the frame it had, and sizes computed now (the saved placement's
+  // client area, the place that centres it) must allow for it.
+  const bool partial = measured.width == 0 || measured.height == 0;
+  if (partial && knownFrameInsets_ != Size{}) return knownFrameInsets_;
+  if (measured == Size{}) return knownFrameInsets_;
   knownFrameInsets_ = measured;
   return measured;
 }
@@ -186,7 +189,9 @@ void DesktopWindow::centreOnScreen() {
   // centred again once the frame is there, so that a later centring (leaving
   // full screen) puts it in the same place.
   centreOnceFramed_ = border_ == BorderStyle::Single && outer == clientSize_;
-  position_ = {area.x + (area.width - outer.width) / 2, area.y + (area.height - outer.height) / 2};
+  // Halves taken apart, as the shell centres the window when it leaves full
+  // screen: both put it in the same place.
+  position_ = {area.x + area.width / 2 - outer.width / 2, area.y + area.height / 2 - outer.height / 2};
   if (window_) gtk_window_move(window_, position_.x, position_.y);
 }
 

@@ -180,16 +180,6 @@ client_geometry() {
     /^ *Width/ {w = $2} /^ *Height/ {h = $2} END {print x, y, w, h}'
 }
 
-# near_geometry "X Y W H" "X Y W H": the same size, and the same place give
-# or take a pixel: the shell centres the window again as it leaves full
-# screen, on the frame the window manager reports at that moment.
-near_geometry() {
-  local x y w h bx by bw bh
-  read -r x y w h <<<"$1"
-  read -r bx by bw bh <<<"$2"
-  (( w == bw && h == bh && x - bx <= 1 && bx - x <= 1 && y - by <= 1 && by - y <= 1 ))
-}
-
 # The primary output's current mode, as WIDTHxHEIGHT.
 current_mode() { xrandr --current | awk '/\*/ { print $1; exit }'; }
 mode_is() { [[ $(current_mode) == "$1" ]]; }
