@@ -112,14 +112,28 @@ start_display() {
   wait_for 10 "openbox" wmctrl -m
 }
 
-# start_adapter_display: an X server on the dummy video driver, whose output
-# lists 1280x1024 (the desktop's mode), 1024x768 and 800x600 and really
-# switches between them, unlike Xvfb. Fails when the server cannot start
+# start_adapter_display [SCALE]: an X server on the dummy video driver, whose
+# output lists 1280x1024 (the desktop's mode), 1024x768 and 800x600 and
+# really switches between them, unlike Xvfb; with SCALE 2, for a desktop
+# scaled by two, 2560x2048, 2048x1536 and 1600x1200 (the same timings
+# doubled, at the same pixel clock). Fails when the server cannot start
 # (Xorg wants root or a console here).
 start_adapter_display() {
   stop_display
   mkdir -p "$work/xorg.conf.d"
-  cat >"$work/xorg.conf" <<'CONF'
+  local modelines names virtual
+  if [[ ${1:-1} == 2 ]]; then
+    modelines='Modeline "2560x2048" 108.00 2560 2656 2880 3376 2048 2050 2056 2132 +hsync +vsync
+  Modeline "2048x1536" 65.00 2048 2096 2368 2688 1536 1542 1554 1612 -hsync -vsync
+  Modeline "1600x1200" 40.00 1600 1680 1936 2112 1200 1202 1210 1256 +hsync +vsync'
+    names='"2560x2048" "2048x1536" "1600x1200"' virtual="2560 2048"
+  else
+    modelines='Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync'
+    names='"1280x1024" "1024x768" "800x600"' virtual="1280 1024"
+  fi
+  cat >"$work/xorg.conf" <<CONF
 Section "Device"
   Identifier "card"
   Driver "dummy"
@@ -129,9 +143,7 @@ Section "Monitor"
   Identifier "monitor"
   HorizSync 5.0-1000.0
   VertRefresh 5.0-200.0
-  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
-  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
-  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+  $modelines
 EndSection
 Section "Screen"
   Identifier "screen"
@@ -140,8 +152,8 @@ Section "Screen"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
-    Modes "1280x1024" "1024x768" "800x600"
-    Virtual 1280 1024
+    Modes $names
+    Virtual $virtual
   EndSubSection
 EndSection
 CONF
