@@ -16,11 +16,11 @@
 #include "platform/desktop/desktop_desktop.h"
 #include "platform/desktop/desktop_display_device.h"
 #include "platform/desktop/desktop_registry.h"
-#include "platform/desktop/display_choice.h"
-#include "platform/desktop/scaled_display_device.h"
 #include "platform/desktop/desktop_speech.h"
+#include "platform/desktop/display_choice.h"
 #include "platform/desktop/install_layout.h"
 #include "platform/desktop/player_settings.h"
+#include "platform/desktop/scaled_display_device.h"
 #include "platform/desktop/terminating_signals.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/process_exit.h"
@@ -81,9 +81,10 @@ int main(int argc, char** argv) {
   // A session that ends, or a kill from a terminal, must not leave the
   // screen in the game's display mode, even when the window is stuck.
   TerminatingSignals signals({.onMainLoop = [&display] { display.release(); },
-                              .offMainLoop = [&switching] {
-                                if (switching) switching->restoreFromAnyThread();
-                              }});
+                              .offMainLoop =
+                                  [&switching] {
+                                    if (switching) switching->restoreFromAnyThread();
+                                  }});
   ztk::Platform platform{desktop, files, registry, display, speech};
   try {
     return ztk::runProcess(platform);

@@ -33,6 +33,8 @@ void client_area_init(ClientArea*) {}
 
 }  // namespace
 
-GtkFixed* newClientArea() { return GTK_FIXED(g_object_new(client_area_get_type(), nullptr)); }
+GtkFixed* newClientArea() {
+  return GTK_FIXED(g_object_new(client_area_get_type(), nullptr));
+}
 
 }  // namespace ztk::desktop

@@ -17,9 +17,9 @@
 
 #include "platform/desktop/callback_guard.h"
 #include "platform/desktop/client_area.h"
+#include "platform/desktop/input_messages.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/letterbox.h"
-#include "platform/desktop/input_messages.h"
 #include "platform/desktop/window_caption.h"
 #include "platform/win_constants.h"
 
@@ -503,7 +503,8 @@ void DesktopWindow::onScreenChanged(GdkScreen*, gpointer self) {
 
 gboolean DesktopWindow::onClientDraw(GtkWidget* widget, cairo_t* cairo, gpointer) {
   cairo_set_source_rgb(cairo, 0, 0, 0);
-  cairo_rectangle(cairo, 0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+  cairo_rectangle(cairo, 0, 0, gtk_widget_get_allocated_width(widget),
+                  gtk_widget_get_allocated_height(widget));
   cairo_fill(cairo);
   return FALSE;
 }

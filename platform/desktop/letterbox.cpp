@@ -38,22 +38,20 @@ Point Letterbox::toEmulated(Point inControl) const {
 }
 
 std::vector<DisplayMode> emulatedModes(Size output) {
-  static constexpr Size usual[] = {
-      {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},  {1280, 800},
-      {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},  {1600, 900},  {1600, 1200},
-      {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {2560, 1600}, {3840, 2160}};
+  static constexpr Size usual[] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},
+                                   {1280, 800},  {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},
+                                   {1600, 900},  {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200},
+                                   {2560, 1440}, {2560, 1600}, {3840, 2160}};
   std::vector<Size> sizes;
   for (Size size : usual) {
     const bool fits = size.width <= output.width && size.height <= output.height;
     if (fits || size == Size{1024, 768}) sizes.push_back(size);
   }
-  if (output.width > 0 && output.height > 0 &&
-      std::find(sizes.begin(), sizes.end(), output) == sizes.end()) {
+  if (output.width > 0 && output.height > 0 && std::find(sizes.begin(), sizes.end(), output) == sizes.end()) {
     sizes.push_back(output);
   }
-  std::sort(sizes.begin(), sizes.end(), [](Size a, Size b) {
-    return a.width != b.width ? a.width < b.width : a.height < b.height;
-  });
+  std::sort(sizes.begin(), sizes.end(),
+            [](Size a, Size b) { return a.width != b.width ? a.width < b.width : a.height < b.height; });
   std::vector<DisplayMode> modes;
   for (Size size : sizes) {
     for (int bits : {16, 32}) modes.push_back({size.width, size.height, bits});

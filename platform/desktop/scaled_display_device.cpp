@@ -16,10 +16,9 @@
 // desktop's depth whatever it asked for) or of refresh rate.
 #include "platform/desktop/scaled_display_device.h"
 
-#include "platform/desktop/desktop_window.h"
-
 #include <algorithm>
 
+#include "platform/desktop/desktop_window.h"
 #include "platform/desktop/letterbox.h"
 #include "platform/win_constants.h"
 
@@ -75,7 +74,9 @@ bool ScaledDisplayDevice::setDisplayMode(const DisplayMode& wanted) {
   return true;
 }
 
-std::vector<DisplayMode> ScaledDisplayDevice::enumDisplayModes() { return emulatedModes(outputSize()); }
+std::vector<DisplayMode> ScaledDisplayDevice::enumDisplayModes() {
+  return emulatedModes(outputSize());
+}
 
 void ScaledDisplayDevice::release() {
   DesktopWindow* owner = window();
