@@ -248,6 +248,8 @@ void DesktopWindow::destroy() {
   screenHandler_ = 0;
   if (fullscreenHandler_) g_signal_handler_disconnect(fullscreenClock_, fullscreenHandler_);
   fullscreenHandler_ = 0;
+  if (fullscreenTimeout_) g_source_remove(fullscreenTimeout_);
+  fullscreenTimeout_ = 0;
   player_->destroy();
   GtkWindow* window = window_;
   window_ = nullptr;
@@ -363,15 +365,31 @@ void DesktopWindow::setExclusive(bool exclusive) {
   if (fullscreenHandler_ == 0) {
     fullscreenClock_ = clock;
     fullscreenHandler_ = g_signal_connect(clock, "after-paint", G_CALLBACK(onPaintedForFullscreen), this);
+    // A window the window manager is framing anew (its border just went)
+    // may not be painted for a while; full screen must come all the same.
+    fullscreenTimeout_ = g_timeout_add(
+        250,
+        +[](gpointer self) -> gboolean {
+          auto* window = static_cast<DesktopWindow*>(self);
+          window->fullscreenTimeout_ = 0;
+          window->fullscreenNow();
+          return G_SOURCE_REMOVE;
+        },
+        this);
   }
   gtk_widget_queue_draw(GTK_WIDGET(window_));
 }
 
-void DesktopWindow::onPaintedForFullscreen(GdkFrameClock* clock, gpointer self) {
-  auto* window = static_cast<DesktopWindow*>(self);
-  g_signal_handler_disconnect(clock, window->fullscreenHandler_);
-  window->fullscreenHandler_ = 0;
-  if (window->window_ && window->exclusive_) gtk_window_fullscreen(window->window_);
+void DesktopWindow::onPaintedForFullscreen(GdkFrameClock*, gpointer self) {
+  static_cast<DesktopWindow*>(self)->fullscreenNow();
+}
+
+void DesktopWindow::fullscreenNow() {
+  if (fullscreenHandler_) g_signal_handler_disconnect(fullscreenClock_, fullscreenHandler_);
+  fullscreenHandler_ = 0;
+  if (fullscreenTimeout_) g_source_remove(fullscreenTimeout_);
+  fullscreenTimeout_ = 0;
+  if (window_ && exclusive_) gtk_window_fullscreen(window_);
 }
 
 void DesktopWindow::emulateScreen(std::optional<Size> mode, Size output) {

@@ -96,6 +96,7 @@ class DesktopWindow : public Window {
   static gboolean onWindowKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static void onScreenChanged(GdkScreen*, gpointer self);
   static void onPaintedForFullscreen(GdkFrameClock* clock, gpointer self);
+  void fullscreenNow();
   static gboolean onClientDraw(GtkWidget* widget, cairo_t* cairo, gpointer self);
 
   WindowEvents& events_;
@@ -123,6 +124,7 @@ class DesktopWindow : public Window {
   bool exclusive_ = false;
   GdkFrameClock* fullscreenClock_ = nullptr;
   gulong fullscreenHandler_ = 0;
+  guint fullscreenTimeout_ = 0;
   std::optional<Size> emulated_;
   Size output_{};
   std::shared_ptr<bool> lifetime_;
