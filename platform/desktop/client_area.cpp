@@ -14,19 +14,15 @@ struct ClientAreaClass {
 
 G_DEFINE_TYPE(ClientArea, client_area, GTK_TYPE_FIXED)
 
-void preferredWidth(GtkWidget* widget, gint* minimum, gint* natural) {
-  GTK_WIDGET_CLASS(client_area_parent_class)->get_preferred_width(widget, minimum, natural);
-  *natural = *minimum;
-}
-
-void preferredHeight(GtkWidget* widget, gint* minimum, gint* natural) {
-  GTK_WIDGET_CLASS(client_area_parent_class)->get_preferred_height(widget, minimum, natural);
-  *natural = *minimum;
+// GTK raises both to the size request.
+void preferredSize(GtkWidget*, gint* minimum, gint* natural) {
+  *minimum = 0;
+  *natural = 0;
 }
 
 void client_area_class_init(ClientAreaClass* type) {
-  GTK_WIDGET_CLASS(type)->get_preferred_width = preferredWidth;
-  GTK_WIDGET_CLASS(type)->get_preferred_height = preferredHeight;
+  GTK_WIDGET_CLASS(type)->get_preferred_width = preferredSize;
+  GTK_WIDGET_CLASS(type)->get_preferred_height = preferredSize;
 }
 
 void client_area_init(ClientArea*) {}
