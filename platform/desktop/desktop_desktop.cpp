@@ -26,7 +26,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/desktop/callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/desktop/desktop_dialog.h"
 #include "platform/desktop/desktop_display_device.h"
 #include "platform/win_constants.h"
@@ -46,7 +46,9 @@ GdkMonitor* primaryMonitor() {
 
 DesktopDesktop::DesktopDesktop(std::vector<std::string> arguments, InstallLayout layout,
                                PlayerSettings settings)
-    : arguments_(std::move(arguments)), layout_(std::move(layout)), settings_(std::move(settings)) {}
+    : arguments_(std::move(arguments)), layout_(std::move(layout)), settings_(std::move(settings)) {
+  ExitLatch::setWake([](int) { g_main_context_wakeup(nullptr); });
+}
 
 DesktopDesktop::~DesktopDesktop() = default;
 

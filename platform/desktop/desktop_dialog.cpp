@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/desktop/window_caption.h"
 #include "platform/win_constants.h"
 

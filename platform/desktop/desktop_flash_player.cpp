@@ -23,7 +23,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/desktop/callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/desktop/invoke_message.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/input_messages.h"

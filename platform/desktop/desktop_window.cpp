@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "platform/desktop/callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/desktop/client_area.h"
 #include "platform/desktop/input_messages.h"
 #include "platform/desktop/key_map.h"

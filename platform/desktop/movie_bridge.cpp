@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/desktop/callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/text.h"
 
 namespace ztk::desktop {

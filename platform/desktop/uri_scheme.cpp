@@ -11,7 +11,7 @@
 // here needs them.
 #include "platform/desktop/uri_scheme.h"
 
-#include "platform/desktop/callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/desktop/scheme_routes.h"
 
 namespace ztk::desktop {

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "platform/desktop/callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/desktop/key_map.h"
 #include "platform/win_constants.h"
 

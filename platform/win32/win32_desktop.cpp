@@ -18,7 +18,7 @@
 
 #include <stdexcept>
 
-#include "platform/win32/win32_callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_strings.h"
 #include "platform/win32/win32_window.h"
@@ -55,7 +55,10 @@ LRESULT CALLBACK hotKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 Win32Desktop::Win32Desktop(std::vector<std::string> arguments, std::string executablePath)
-    : arguments_(std::move(arguments)), executablePath_(std::move(executablePath)) {}
+    : arguments_(std::move(arguments)), executablePath_(std::move(executablePath)) {
+  // WM_QUIT ends whichever loop runs now, the system's modal loops included.
+  ExitLatch::setWake([](int code) { ::PostQuitMessage(code); });
+}
 
 Win32Desktop::~Win32Desktop() {
   for (auto& [target, hwnd] : hotKeyWindows_) ::DestroyWindow(hwnd);

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/win32/win32_callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/win32/win32_strings.h"
 
 namespace ztk::win32 {

@@ -1,6 +1,6 @@
 #include "platform/win32/win32_flash_events.h"
 
-#include "platform/win32/win32_callback_guard.h"
+#include "platform/callback_guard.h"
 
 namespace ztk::win32 {
 

@@ -21,7 +21,7 @@
 #include <utility>
 
 #include "platform/text.h"
-#include "platform/win32/win32_callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/win32/win32_flash_events.h"
 #include "platform/win32/win32_flash_site.h"
 #include "platform/win32/win32_input.h"

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/win32_callback_guard.h"
+#include "platform/callback_guard.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_strings.h"
 

@@ -19,20 +19,17 @@
 #include <vector>
 
 #include "platform/win32/win32_file_system.h"
+#include "tests/win32/test_cases.h"
 
 namespace {
 
 using ztk::FileError;
 using ztk::Win32FileSystem;
 
-std::string work;
-int failedChecks = 0;
+using ztk::wintest::Case;
+using ztk::wintest::check;
 
-void check(bool ok, const std::string& what) {
-  if (ok) return;
-  ++failedChecks;
-  std::printf("  failed: %s\n", what.c_str());
-}
+std::string work;
 
 std::wstring wide(const std::string& utf8) {
   std::wstring out(utf8.size(), L'\0');
@@ -99,11 +96,6 @@ void roundTrip(const std::string& caseName, const std::string& name) {
   check(tempFilesIn(f.save).empty(), "no temporary file left");
   check(f.reports.empty(), "nothing reported");
 }
-
-struct Case {
-  const char* name;
-  std::function<void()> run;
-};
 
 const std::vector<Case> kCases = {
     {"ascii name", [] { roundTrip("ascii", "save.dat"); }},
@@ -215,19 +207,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   work = argv[1];
-  int failedCases = 0;
-  for (const Case& c : kCases) {
-    const int before = failedChecks;
-    try {
-      c.run();
-    } catch (const std::exception& error) {
-      check(false, std::string("unexpected exception: ") + error.what());
-    }
-    if (failedChecks != before) {
-      ++failedCases;
-      std::printf("FAILED %s\n", c.name);
-    }
-  }
-  std::printf("%d of %zu cases failed\n", failedCases, kCases.size());
-  return failedCases;
+  return ztk::wintest::runCases(kCases);
 }

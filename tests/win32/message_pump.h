@@ -7,10 +7,11 @@
 
 namespace ztk::wintest {
 
-// Runs the thread's messages until `done` or ten seconds have passed (a
-// bound for a test that would otherwise hang, not a measured time).
+// Runs the thread's messages until `done` or a minute has passed: a bound
+// for a test that would otherwise hang, not a measured time (Wine's browser
+// can take many seconds to show its window on a loaded machine).
 inline bool pumpUntil(const std::function<bool()>& done) {
-  const ULONGLONG deadline = ::GetTickCount64() + 10000;
+  const ULONGLONG deadline = ::GetTickCount64() + 60000;
   while (!done()) {
     if (::GetTickCount64() > deadline) return false;
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
