@@ -10,11 +10,6 @@
 
 const ztk = (() => {
   const config = window.ztkConfig || {};
-  const T0 = Date.now();
-  const trace = (...a) => console.log("ZTKJS", ((performance.timeOrigin + performance.now()) / 1000 % 100000).toFixed(3), ...a);
-  trace("bridge.js runs; config", Boolean(window.ztkConfig));
-  window.addEventListener("error", (e) => trace("window error", e.message, e.filename, e.lineno));
-  window.addEventListener("unhandledrejection", (e) => trace("unhandled rejection", String(e.reason)));
   let player = null;
   // When the current player was made, and when we first saw its movie loaded.
   let playerStartedAt = Date.now();
@@ -172,9 +167,7 @@ const ztk = (() => {
     element.addEventListener("loadeddata", () => noteLoaded(element));
     document.body.appendChild(element);
     // Not focused yet: see noteLoaded.
-    trace("createPlayer", renderer);
-    element.ruffle().load({ url: config.movie, ...ruffleConfig(renderer) }).then(
-      () => trace("ruffle load() resolved"), (e) => trace("ruffle load() rejected", String(e)));
+    element.ruffle().load({ url: config.movie, ...ruffleConfig(renderer) });
     return element;
   }
 
@@ -190,7 +183,6 @@ const ztk = (() => {
   function noteLoaded(element) {
     if (element !== player || playerLoadedAt !== null) return;
     playerLoadedAt = Date.now();
-    trace("movie loaded");
     setTimeout(() => {
       if (element !== player) return;
       if (document.activeElement === element) element.blur();
@@ -211,11 +203,7 @@ const ztk = (() => {
   // that it is a crash, and the shell decides whether to start again
   // (restart), so that a movie that keeps crashing is not restarted forever.
   function watchPlayer() {
-    let lastState = -1;
     setInterval(() => {
-      const api = player && typeof player.ruffle === "function" ? player.ruffle() : player;
-      const st = api ? api.readyState : -2;
-      if (st !== lastState) { trace("readyState", st, "shadow", Boolean(player && player.shadowRoot)); lastState = st; }
       if (!player || !player.shadowRoot) return;
       if (movieLoaded()) noteLoaded(player);
       if (reported || !player.shadowRoot.getElementById("panic")) return;
@@ -258,7 +246,7 @@ const ztk = (() => {
       const deadline = playerLoadedAt === null
         ? playerStartedAt + (config.loadLimitMs || 30000)
         : playerLoadedAt + (config.holdMs || 5000);
-      if (now > deadline) { trace("no callback", name, "loadedAt", playerLoadedAt); throw new Error(`the movie has no callback ${name}`); }
+      if (now > deadline) throw new Error(`the movie has no callback ${name}`);
       await new Promise((resolve) => setTimeout(resolve, 10));
     }
   }
@@ -267,7 +255,6 @@ const ztk = (() => {
   // each after the last has returned, so no queue is needed here.
   async function deliver(name, argsJson) {
     const args = JSON.parse(argsJson);
-    trace("deliver", name);
     if (startupMessages.has(name)) replay = replay.filter(([n]) => n !== name).concat([[name, argsJson]]);
     const callback = callbackOf(name) || await waitForCallback(name);
     return toXml(callback.apply(player, args));
@@ -289,7 +276,6 @@ const ztk = (() => {
     window.addEventListener("keydown", keepFocusOnTab, true);
     player = createPlayer(config.renderer || "canvas");
     watchPlayer();
-    trace("post ready");
     post("ready", "", false);
   }
 

@@ -24,7 +24,6 @@
 #include <utility>
 
 #include "platform/desktop/callback_guard.h"
-#include "platform/desktop/trace_tmp.h"
 #include "platform/desktop/invoke_message.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/input_messages.h"
@@ -73,7 +72,6 @@ DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const Player
                                          : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_javascript_can_open_windows_automatically(webSettings, FALSE);
   webkit_settings_set_enable_developer_extras(webSettings, FALSE);
-  if (std::getenv("ZTK_TRACE")) webkit_settings_set_enable_write_console_messages_to_stdout(webSettings, TRUE);
   webkit_settings_set_media_playback_requires_user_gesture(webSettings, FALSE);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings",
@@ -91,13 +89,6 @@ DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const Player
   g_signal_connect(view_, "scroll-event", G_CALLBACK(onScroll), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
-  g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer) {
-    ztkTrace("load-changed %d uri=%s", int(e), webkit_web_view_get_uri(v));
-  }), nullptr);
-  g_signal_connect(view_, "load-failed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gchar* uri, GError* err, gpointer) -> gboolean {
-    ztkTrace("load-failed %d %s: %s", int(e), uri, err ? err->message : "");
-    return FALSE;
-  }), nullptr);
   // Nothing may stop the game with a box of the page's own, or print it.
   // A confirmation is declined, a prompt gets no text, and leaving the page
   // is allowed: only the shell ever leaves it.
@@ -151,7 +142,6 @@ void DesktopFlashPlayer::setMovie(const std::string& path) {
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
   bridge_.pageLoading();
-  ztkTrace("setMovie: load_uri");
   webkit_web_view_load_uri(view_, kPageAddress);
 }
 
@@ -195,10 +185,7 @@ void DesktopFlashPlayer::focus() {
 
 void DesktopFlashPlayer::onBridgeCall(const std::string& request) { bridge_.movieRequest(request); }
 
-void DesktopFlashPlayer::onPageReady() {
-  ztkTrace("page ready");
-  bridge_.pageStarted();
-}
+void DesktopFlashPlayer::onPageReady() { bridge_.pageStarted(); }
 
 void DesktopFlashPlayer::onMovieFailed(const std::string& reason) {
   if (gaveUp_) return;
@@ -359,7 +346,6 @@ gboolean DesktopFlashPlayer::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision
 void DesktopFlashPlayer::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                                 gpointer self) {
   auto* player = static_cast<DesktopFlashPlayer*>(self);
-  ztkTrace("web-process-terminated reason=%d", int(reason));
   guarded([&] {
     player->bridge_.failAll("the web process ended");
     if (!player->alive_ || player->moviePath_.empty() || player->gaveUp_) return;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/desktop/callback_guard.h"
-#include "platform/desktop/trace_tmp.h"
 #include "platform/text.h"
 
 namespace ztk::desktop {
@@ -71,7 +70,6 @@ void MovieBridge::pageStarted() {
 void MovieBridge::movieRequest(const std::string& request) {
   std::weak_ptr<bool> alive = lifetime_;
   ++requestDepth_;
-  ztkTrace("movie request %.60s", request.c_str());
   struct Leave {
     MovieBridge* bridge;
     std::weak_ptr<bool> alive;
@@ -86,7 +84,6 @@ void MovieBridge::movieRequest(const std::string& request) {
 }
 
 void MovieBridge::queueStartupAgain() {
-  ztkTrace("queueStartupAgain %zu", startupCalls_.size());
   for (const auto& invoke : startupCalls_) {
     auto call = std::make_shared<Call>();
     call->invoke = invoke;
@@ -98,7 +95,6 @@ void MovieBridge::pump() {
   if (!view_ || !pageStarted_ || requestDepth_ > 0 || inFlight_ || outbox_.empty()) return;
   inFlight_ = outbox_.front();
   outbox_.pop_front();
-  ztkTrace("deliver %s (queued %zu)", inFlight_->invoke.name.c_str(), outbox_.size());
 
   GVariantDict arguments;
   g_variant_dict_init(&arguments, nullptr);
@@ -124,7 +120,6 @@ void MovieBridge::pump() {
           g_object_unref(value);
         }
         call->done = true;
-        ztkTrace("delivered %s error=%s", call->invoke.name.c_str(), call->error.c_str());
         if (data->alive.expired()) return;
         if (data->bridge->inFlight_ == call) data->bridge->inFlight_.reset();
         guarded([&] { data->bridge->pump(); });
@@ -133,7 +128,6 @@ void MovieBridge::pump() {
 }
 
 void MovieBridge::failAll(const std::string& why) {
-  ztkTrace("failAll %s: outbox %zu inflight %d", why.c_str(), outbox_.size(), inFlight_ ? 1 : 0);
   for (auto& call : outbox_) {
     call->error = why;
     call->done = true;

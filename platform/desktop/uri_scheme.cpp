@@ -12,7 +12,6 @@
 #include "platform/desktop/uri_scheme.h"
 
 #include "platform/desktop/callback_guard.h"
-#include "platform/desktop/trace_tmp.h"
 #include "platform/desktop/scheme_routes.h"
 
 namespace ztk::desktop {
@@ -130,7 +129,6 @@ void UriScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
 
 void UriScheme::serve(WebKitURISchemeRequest* request) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  ztkTrace("scheme %.50s view=%d", uri, webkit_uri_scheme_request_get_web_view(request) == view_);
   SchemeTarget target = routeSchemeUri(uri ? uri : "");
   if (!view_ || webkit_uri_scheme_request_get_web_view(request) != view_) return refuse(request);
   switch (target.route) {
