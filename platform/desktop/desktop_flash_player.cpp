@@ -11,7 +11,7 @@
 // no script dialog and no printing; a movie the player cannot load reported
 // once (the shell then closes without asking it); a crashed player or web
 // process started again, with the start-up messages, at most three times a
-// minute, as is a start that has not loaded the movie within a minute; the
+// minute, as is a start that has not loaded the movie within two minutes; the
 // web view's data in folders of ours, and the movie's local
 // shared objects kept by us on disk before its flush() returns
 // (shared_object_store.h).
@@ -39,11 +39,12 @@ namespace ztk::desktop {
 
 namespace {
 
-// How long a start of the player may take to load the movie. Loading took
-// 20 s on a machine kept busy (most of it compiling Ruffle), so this is
-// meant to find a player that will never come up, not a slow one: starting a
-// slow one again would only begin that work anew.
-constexpr auto kStartupBound = std::chrono::seconds(60);
+// How long a start of the player may take to load the movie. Loading took up
+// to 48 s on a two-core machine kept busy (most of it compiling Ruffle, with
+// the page's thread blocked), so this is meant to find a player that will
+// never come up, not a slow one: starting a slow one again would only begin
+// that work anew.
+constexpr auto kStartupBound = std::chrono::seconds(120);
 
 // WebKit's data and caches in folders we name (data_folders.h), or nowhere
 // on disk when there is no home for them.
