@@ -67,15 +67,17 @@ test-fuzz:
 	     ../../$$found ../../$$seeds 2>&1 | tail -n 12) || exit 1; \
 	done
 
-# The shell and ztk-sim for 32-bit Windows, built with MinGW-w64.
+# The Windows program ztk.exe, its folder zipped (build/win32/ztk-VERSION-win32.zip),
+# and ztk-sim, for 32-bit Windows, built with MinGW-w64.
 win32: deps
 	scripts/build-win32-deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j $(JOBS)
 
 # Every scenario through the Windows build under Wine, byte for byte, the
-# Windows file system's own test, the display device's and speech's, and
-# the runtime registry's with the Flash stand-in.
+# Windows file system's own test, the display device's and speech's, the
+# runtime registry's with the Flash stand-in, the command line's, and the
+# Windows program's GUI on virtual desktops with the stand-ins.
 test-win32: win32
 	tests/win32/run-scenarios build/win32/entry/sim/ztk-sim.exe build/win32/wine-prefix
 	tests/win32/run-file-system-test build/win32/tests/win32/ztk-win32-file-system-test.exe build/win32/wine-prefix
@@ -83,6 +85,8 @@ test-win32: win32
 	  build/win32/tests/win32/ztk-win32-speech-test.exe build/win32/tests/win32/voice_standin/voice_standin.dll \
 	  build/win32/wine-template
 	tests/win32/run-registry-test build/win32
+	tests/win32/run-command-line-test build/win32/tests/win32/ztk-win32-command-line-test.exe build/win32/wine-prefix
+	tests/win32/run-gui-tests build/win32
 
 scenarios:
 	scripts/update-scenarios

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,8 +17,10 @@
 #include "platform/desktop/desktop_display_device.h"
 #include "platform/desktop/desktop_registry.h"
 #include "platform/desktop/desktop_speech.h"
+#include "platform/desktop/display_choice.h"
 #include "platform/desktop/install_layout.h"
 #include "platform/desktop/player_settings.h"
+#include "platform/desktop/scaled_display_device.h"
 #include "platform/desktop/terminating_signals.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/process_exit.h"
@@ -50,6 +54,10 @@ int main(int argc, char** argv) {
   }
   PlayerSettings settings = PlayerSettings::forThisMachine();
   if (line.renderer) settings.renderer = *line.renderer;
+  std::string warning;
+  DisplayChoice displayChoice = displayChoiceFromEnvironment(std::getenv("ZTK_DISPLAY_MODE"), warning);
+  if (!warning.empty()) std::fprintf(stderr, "ztk: %s\n", warning.c_str());
+  if (line.display) displayChoice = *line.display;
 
   DesktopDesktop desktop(line.shellArguments, layout, settings);
   // The movie is never told that a save failed; whoever runs the game from a
@@ -58,12 +66,25 @@ int main(int argc, char** argv) {
   fileOptions.report = [](const std::string& line) { std::fprintf(stderr, "ztk: %s\n", line.c_str()); };
   ztk::PosixFileSystem files(std::move(fileOptions));
   DesktopRegistry registry(layout);
-  DesktopDisplayDevice display([&desktop] { return desktop.mainWindow(); });
+  // Only the switching device has a mode of the desktop's to give back.
+  std::optional<DesktopDisplayDevice> switching;
+  std::optional<ScaledDisplayDevice> scaling;
+  auto mainWindow = [&desktop] { return desktop.mainWindow(); };
+  if (displayChoice == DisplayChoice::Switch) {
+    switching.emplace(mainWindow);
+  } else {
+    scaling.emplace(mainWindow);
+    desktop.setEmulatedScreen([&scaling] { return scaling->emulatedScreen(); });
+  }
+  ztk::DisplayDevice& display = switching ? static_cast<ztk::DisplayDevice&>(*switching) : *scaling;
   DesktopSpeech speech;
   // A session that ends, or a kill from a terminal, must not leave the
   // screen in the game's display mode, even when the window is stuck.
   TerminatingSignals signals({.onMainLoop = [&display] { display.release(); },
-                              .offMainLoop = [&display] { display.restoreFromAnyThread(); }});
+                              .offMainLoop =
+                                  [&switching] {
+                                    if (switching) switching->restoreFromAnyThread();
+                                  }});
   ztk::Platform platform{desktop, files, registry, display, speech};
   try {
     return ztk::runProcess(platform);

@@ -25,6 +25,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
       } else {
         line.error = "unknown renderer: " + renderer;
       }
+    } else if (argument.substr(0, 15) == "--display-mode=") {
+      std::string_view name = argument.substr(15);
+      line.display = parseDisplayChoice(name);
+      if (!line.display) line.error = "unknown display mode: " + std::string(name) + " (scale or switch)";
     } else {
       line.error = "unknown option: " + std::string(argument);
     }
@@ -40,6 +44,9 @@ const char* usageText() {
          "  noCheckFS          do not switch to full screen on small screens\n"
          "  --renderer=NAME    Ruffle renderer: canvas (default), webgl, wgpu-webgl, webgpu\n"
          "                     (also $ZTK_RENDERER)\n"
+         "  --display-mode=MODE full screen by scaling the game to the screen (scale, the\n"
+         "                     default) or by switching the screen to 1024 x 768 with\n"
+         "                     XRandR (switch) (also $ZTK_DISPLAY_MODE)\n"
          "  --help             show this help and exit\n"
          "  --version          show the version and exit\n"
          "\n"

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/display_choice.h"
+
 namespace ztk::desktop {
 
 struct CommandLine {
   bool help = false;
   bool version = false;
   std::optional<std::string> renderer;
-  // An option we do not know, or a renderer we do not have; reported as is.
+  std::optional<DisplayChoice> display;
+  // An option we do not know, or a value it does not take; reported as is.
   std::string error;
   // What is left for the shell, in order.
   std::vector<std::string> shellArguments;

@@ -55,6 +55,9 @@ std::vector<std::string> DesktopDesktop::arguments() { return arguments_; }
 std::string DesktopDesktop::executablePath() { return layout_.executable; }
 
 Size DesktopDesktop::screenSize() {
+  if (emulated_) {
+    if (const std::optional<Size> emulated = emulated_()) return *emulated;
+  }
   GdkMonitor* monitor = primaryMonitor();
   if (!monitor) return {};
   // Right after a mode change GDK still reports the old size; the server

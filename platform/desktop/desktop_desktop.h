@@ -1,7 +1,9 @@
 // The Desktop port of the desktop backend: GTK 3 on X11 or Wayland. See the .cpp.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/desktop.h"
 #include "platform/desktop/install_layout.h"
@@ -43,6 +45,10 @@ class DesktopDesktop : public Desktop {
   void quitMessageLoop() override;
   [[noreturn]] void exitProcess(int code) override;
 
+  // The screen the game believes in while a display device emulates a mode
+  // (scaled_display_device.h); screenSize reports it as a real switch would.
+  void setEmulatedScreen(std::function<std::optional<Size>()> emulated) { emulated_ = std::move(emulated); }
+
   // The main window while it exists (the display device attaches to it).
   DesktopWindow* mainWindow() const { return mainWindow_; }
 
@@ -55,6 +61,7 @@ class DesktopDesktop : public Desktop {
   DesktopWindow* mainWindow_ = nullptr;
   std::function<bool(unsigned, unsigned)> messageFilter_;
   bool quit_ = false;
+  std::function<std::optional<Size>()> emulated_;
 };
 
 }  // namespace ztk::desktop

@@ -3,7 +3,9 @@
 // Implements: the cooperative level (exclusive: the main window goes full
 // screen and stays above; normal: it comes back), the primary output's modes
 // through XRandR (every mode counts as 32 bits per pixel at depth 24 or more),
-// setting a mode on the primary output's CRTC when the output offers it, and
+// setting a mode on the primary output's CRTC when the output offers it (in
+// the desktop's pixels: on a desktop scaled by two each mode is twice the
+// size in the output's), and
 // giving the desktop its own mode back on release (and at exit). While the
 // exclusive window is minimised the desktop has its own mode, and the game's
 // comes back with the window, as an exclusive display does when its
@@ -88,6 +90,18 @@ struct Screen {
   }
 };
 
+// Device pixels per desktop pixel. The game's modes are in the pixels the
+// desktop scales its windows by, as the screen size the shell reads is: on
+// a desktop scaled by two, 1024 x 768 is the output's 2048 x 1536, which
+// the 1024 x 768 window fills.
+int desktopScale() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return 1;
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  return monitor ? std::max(gdk_monitor_get_scale_factor(monitor), 1) : 1;
+}
+
 }  // namespace
 
 std::optional<Size> currentPrimaryOutputSize() {
@@ -160,9 +174,11 @@ void DesktopDisplayDevice::comeBack() {
   if (!screen.setMode(ours.mode)) setSaved(std::nullopt);
 }
 
-bool DesktopDisplayDevice::setDisplayMode(const DisplayMode& wanted) {
+bool DesktopDisplayDevice::setDisplayMode(const DisplayMode& asked) {
   Screen screen;
-  if (!screen.usable() || wanted.bitsPerPixel != screen.bitsPerPixel()) return false;
+  if (!screen.usable() || asked.bitsPerPixel != screen.bitsPerPixel()) return false;
+  const int scale = desktopScale();
+  const DisplayMode wanted{asked.width * scale, asked.height * scale, asked.bitsPerPixel};
   const XRRModeInfo* current = screen.mode(screen.crtcInfo->mode);
   if (current && static_cast<int>(current->width) == wanted.width &&
       static_cast<int>(current->height) == wanted.height) {
@@ -191,10 +207,11 @@ std::vector<DisplayMode> DesktopDisplayDevice::enumDisplayModes() {
   Screen screen;
   std::vector<DisplayMode> modes;
   if (!screen.usable()) return modes;
+  const int scale = desktopScale();
   for (int i = 0; i < screen.outputInfo->nmode; ++i) {
     const XRRModeInfo* mode = screen.mode(screen.outputInfo->modes[i]);
-    if (!mode) continue;
-    DisplayMode entry{static_cast<int>(mode->width), static_cast<int>(mode->height),
+    if (!mode || mode->width % scale != 0 || mode->height % scale != 0) continue;
+    DisplayMode entry{static_cast<int>(mode->width) / scale, static_cast<int>(mode->height) / scale,
                       screen.bitsPerPixel()};
     if (std::find(modes.begin(), modes.end(), entry) == modes.end()) modes.push_back(entry);
   }

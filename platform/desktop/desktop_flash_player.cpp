@@ -173,10 +173,21 @@ Rect DesktopFlashPlayer::bounds() const { return bounds_; }
 
 void DesktopFlashPlayer::setBounds(const Rect& bounds) {
   bounds_ = bounds;
+  place();
+}
+
+void DesktopFlashPlayer::setLetterbox(std::optional<Letterbox> box) {
+  letterbox_ = box;
+  place();
+}
+
+// The movie is scaled with the view: Ruffle fits the stage to whatever size
+// the page has, and maps the pointer into the stage itself.
+void DesktopFlashPlayer::place() {
   if (!alive_) return;
-  gtk_fixed_move(parent_, GTK_WIDGET(view_), bounds.left, bounds.top);
-  gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(bounds.width, 1),
-                              std::max(bounds.height, 1));
+  const Rect shown = letterbox_ ? letterbox_->toOutput(bounds_) : bounds_;
+  gtk_fixed_move(parent_, GTK_WIDGET(view_), shown.left, shown.top);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(shown.width, 1), std::max(shown.height, 1));
 }
 
 void DesktopFlashPlayer::destroy() {
@@ -313,7 +324,13 @@ void DesktopFlashPlayer::onStartupOverdue() {
   startAgain();
 }
 
-bool DesktopFlashPlayer::filterInput(const InputMessage& message) {
+bool DesktopFlashPlayer::filterInput(InputMessage message) {
+  const bool mouse = message.message >= win::WM_MOUSEMOVE && message.message <= win::WM_MOUSEWHEEL;
+  if (mouse && letterbox_) {
+    const Point emulated = letterbox_->toEmulated({message.x, message.y});
+    message.x = emulated.x;
+    message.y = emulated.y;
+  }
   std::weak_ptr<bool> alive = lifetime_;
   ++filterDepth_;
   // A filter that fails keeps the message from the player.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/desktop/install_layout.h"
+#include "platform/desktop/letterbox.h"
 #include "platform/desktop/movie_bridge.h"
 #include "platform/desktop/player_settings.h"
 #include "platform/desktop/restart_budget.h"
@@ -38,6 +39,9 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   void destroy() override;
   bool alive() const override;
 
+  // While set, the bounds the shell gives are in an emulated screen's pixels,
+  // shown scaled; the input the shell's filter sees is mapped back.
+  void setLetterbox(std::optional<Letterbox> box);
   GtkWidget* widget() const { return view_ ? GTK_WIDGET(view_) : nullptr; }
   void focus();
   // True once the page has started the player (for tests and benchmarks).
@@ -61,7 +65,8 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   void stopWatchingStartup();
   void scheduleStartupCheck();
   void onStartupOverdue();
-  bool filterInput(const InputMessage& message);
+  bool filterInput(InputMessage message);
+  void place();
   // True when `event` waits for the input before it (see the .cpp).
   bool holdInput(GdkEvent* event);
   void scheduleReplay();
@@ -88,6 +93,7 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   std::optional<SharedObjectStore> sharedObjects_;
   std::string scale_ = "showAll";
   Rect bounds_;
+  std::optional<Letterbox> letterbox_;
   bool alive_ = true;
   // The movie cannot be played, or the player crashed too often: nothing is
   // started again, and the shell has been told.

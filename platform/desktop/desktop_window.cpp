@@ -16,8 +16,10 @@
 #include <algorithm>
 
 #include "platform/desktop/callback_guard.h"
-#include "platform/desktop/key_map.h"
+#include "platform/desktop/client_area.h"
 #include "platform/desktop/input_messages.h"
+#include "platform/desktop/key_map.h"
+#include "platform/desktop/letterbox.h"
 #include "platform/desktop/window_caption.h"
 #include "platform/win_constants.h"
 
@@ -38,8 +40,12 @@ DesktopWindow::DesktopWindow(const InstallLayout& layout, const PlayerSettings& 
   gtk_window_set_resizable(window_, FALSE);
   gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_NORMAL);
   gtk_window_set_icon_name(window_, "ztk");
-  client_ = GTK_FIXED(gtk_fixed_new());
+  client_ = newClientArea();
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(client_));
+  // Behind the player the client area is black, as the game's display
+  // surface is: the bars beside a scaled screen, and any strip the player
+  // leaves uncovered in a window.
+  g_signal_connect(client_, "draw", G_CALLBACK(onClientDraw), this);
   gtk_widget_show(GTK_WIDGET(client_));
   gtk_widget_add_events(GTK_WIDGET(window_), GDK_BUTTON_PRESS_MASK);
 
@@ -107,11 +113,13 @@ void DesktopWindow::sendToBottom() {
 Point DesktopWindow::position() const { return position_; }
 
 void DesktopWindow::setLeft(int left) {
+  centreOnceFramed_ = false;
   position_.x = left;
   if (window_) gtk_window_move(window_, position_.x, position_.y);
 }
 
 void DesktopWindow::setTop(int top) {
+  centreOnceFramed_ = false;
   position_.y = top;
   if (window_) gtk_window_move(window_, position_.x, position_.y);
 }
@@ -130,6 +138,13 @@ void DesktopWindow::setClientHeight(int height) {
 
 void DesktopWindow::applyClientSize() {
   if (!window_) return;
+  // The full-screen window has the output's size whatever the game asks;
+  // the game's sizes are kept for when the emulation ends. Nothing may hold
+  // the window larger than an output smaller than the emulated screen.
+  if (emulated_) {
+    gtk_widget_set_size_request(GTK_WIDGET(client_), 1, 1);
+    return;
+  }
   gtk_widget_set_size_request(GTK_WIDGET(client_), std::max(clientSize_.width, 1),
                               std::max(clientSize_.height, 1));
   gtk_window_resize(window_, std::max(clientSize_.width, 1), std::max(clientSize_.height, 1));
@@ -147,9 +162,12 @@ Size DesktopWindow::frameInsets() const {
   const Size measured{std::max(frame.width - width, 0), std::max(frame.height - height, 0)};
   // Just after the decorations come back (leaving full screen) the window
   // manager has not framed the window again, and the frame measures
-  // nothing. It will get the frame it had, and sizes computed now (the
-  // saved placement's client area) must allow for it.
-  if (measured.width == 0 && measured.height == 0) return knownFrameInsets_;
+  // nothing, or only its sides while the title bar is still to come. It will
+  // get the frame it had, and sizes computed now (the saved placement's
+  // client area, the place that centres it) must allow for it.
+  const bool partial = measured.width == 0 || measured.height == 0;
+  if (partial && knownFrameInsets_ != Size{}) return knownFrameInsets_;
+  if (measured == Size{}) return knownFrameInsets_;
   knownFrameInsets_ = measured;
   return measured;
 }
@@ -166,7 +184,14 @@ void DesktopWindow::centreOnScreen() {
   GdkRectangle area;
   gdk_monitor_get_geometry(monitor, &area);
   Size outer = outerSize();
-  position_ = {area.x + (area.width - outer.width) / 2, area.y + (area.height - outer.height) / 2};
+  // Before the window manager has framed the window for the first time its
+  // frame is unknown, and the window would be centred without it: it is
+  // centred again once the frame is there, so that a later centring (leaving
+  // full screen) puts it in the same place.
+  centreOnceFramed_ = border_ == BorderStyle::Single && outer == clientSize_;
+  // Halves taken apart, as the shell centres the window when it leaves full
+  // screen: both put it in the same place.
+  position_ = {area.x + area.width / 2 - outer.width / 2, area.y + area.height / 2 - outer.height / 2};
   if (window_) gtk_window_move(window_, position_.x, position_.y);
 }
 
@@ -221,6 +246,10 @@ void DesktopWindow::destroy() {
   timers_.clear();
   if (screenHandler_) g_signal_handler_disconnect(gdk_screen_get_default(), screenHandler_);
   screenHandler_ = 0;
+  if (fullscreenHandler_) g_signal_handler_disconnect(fullscreenClock_, fullscreenHandler_);
+  fullscreenHandler_ = 0;
+  if (fullscreenTimeout_) g_source_remove(fullscreenTimeout_);
+  fullscreenTimeout_ = 0;
   player_->destroy();
   GtkWindow* window = window_;
   window_ = nullptr;
@@ -268,6 +297,7 @@ std::optional<WindowPlacement> DesktopWindow::placement() const {
 }
 
 void DesktopWindow::setPlacement(const WindowPlacement& placement) {
+  centreOnceFramed_ = false;
   Size insets = frameInsets();
   position_ = {placement.normalBounds.left, placement.normalBounds.top};
   clientSize_ = {std::max(placement.normalBounds.width - insets.width, 1),
@@ -317,11 +347,97 @@ FlashPlayer& DesktopWindow::flashPlayer() { return *player_; }
 void DesktopWindow::setExclusive(bool exclusive) {
   if (!window_) return;
   gtk_window_set_keep_above(window_, exclusive || formStyle_ == FormStyle::StayOnTop);
-  if (exclusive) {
-    gtk_window_fullscreen(window_);
-  } else {
+  exclusive_ = exclusive;
+  if (!exclusive) {
     gtk_window_unfullscreen(window_);
+    return;
   }
+  // Full screen once the window has drawn itself as the shell leaves it
+  // (without its border, its player laid out for the output): GTK may hand
+  // the compositor a frame it drew before the request, and a Wayland
+  // compositor ends a client whose full-screen frame is larger than the
+  // output, as a window with its title bar is on a screen too small for it.
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window_));
+  if (!clock || !gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    gtk_window_fullscreen(window_);
+    return;
+  }
+  if (fullscreenHandler_ == 0) {
+    fullscreenClock_ = clock;
+    fullscreenHandler_ = g_signal_connect(clock, "after-paint", G_CALLBACK(onPaintedForFullscreen), this);
+    // A window the window manager is framing anew (its border just went)
+    // may not be painted for a while; full screen must come all the same.
+    fullscreenTimeout_ = g_timeout_add(
+        250,
+        +[](gpointer self) -> gboolean {
+          auto* window = static_cast<DesktopWindow*>(self);
+          window->fullscreenTimeout_ = 0;
+          window->fullscreenNow();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+  gtk_widget_queue_draw(GTK_WIDGET(window_));
+}
+
+void DesktopWindow::onPaintedForFullscreen(GdkFrameClock*, gpointer self) {
+  static_cast<DesktopWindow*>(self)->fullscreenNow();
+}
+
+void DesktopWindow::fullscreenNow() {
+  if (fullscreenHandler_) g_signal_handler_disconnect(fullscreenClock_, fullscreenHandler_);
+  fullscreenHandler_ = 0;
+  if (fullscreenTimeout_) g_source_remove(fullscreenTimeout_);
+  fullscreenTimeout_ = 0;
+  if (window_ && exclusive_) gtk_window_fullscreen(window_);
+}
+
+void DesktopWindow::emulateScreen(std::optional<Size> mode, Size output) {
+  if (!window_ || (emulated_ == mode && output_ == output)) return;
+  emulated_ = mode;
+  output_ = output;
+  // A window of fixed size keeps the size it had until it has drawn itself
+  // at the new one, and a Wayland compositor ends a client whose full-screen
+  // window is larger than the output, even for a frame.
+  gtk_window_set_resizable(window_, mode.has_value());
+  applyClientSize();
+  layoutPlayer();
+}
+
+// Laid out for the output rather than for the window's size now: the window
+// reaches the output's size only once the window system has made it full
+// screen, and a player laid out larger than the output meanwhile would hold
+// it larger (a Wayland compositor ends a client whose full-screen window is
+// larger than the output, even for a frame).
+void DesktopWindow::layoutPlayer() {
+  if (!window_) return;
+  if (emulated_) {
+    player_->setLetterbox(Letterbox(*emulated_, output_));
+  } else {
+    player_->setLetterbox(std::nullopt);
+  }
+}
+
+void DesktopWindow::announceDisplayChange() {
+  later([](DesktopWindow& window) {
+    if (window.window_) window.events_.onDisplayChange();
+  });
+}
+
+void DesktopWindow::later(void (*step)(DesktopWindow&)) {
+  struct Pending {
+    DesktopWindow* window;
+    std::weak_ptr<bool> lifetime;
+    void (*step)(DesktopWindow&);
+  };
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      +[](gpointer raw) -> gboolean {
+        auto* pending = static_cast<Pending*>(raw);
+        if (!pending->lifetime.expired()) guarded([&] { pending->step(*pending->window); });
+        return G_SOURCE_REMOVE;
+      },
+      new Pending{this, lifetime_, step}, +[](gpointer raw) { delete static_cast<Pending*>(raw); });
 }
 
 gboolean DesktopWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
@@ -366,6 +482,10 @@ gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
 
 gboolean DesktopWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto* window = static_cast<DesktopWindow*>(self);
+  if (window->centreOnceFramed_ && window->window_ && window->frameInsets() != Size{}) {
+    window->centreOnScreen();
+    return FALSE;
+  }
   if (window->window_ && window->state_ == WindowState::Normal) {
     gint x = 0;
     gint y = 0;
@@ -397,6 +517,14 @@ gboolean DesktopWindow::onWindowKey(GtkWidget*, GdkEventKey* event, gpointer sel
 
 void DesktopWindow::onScreenChanged(GdkScreen*, gpointer self) {
   guarded([&] { static_cast<DesktopWindow*>(self)->events_.onDisplayChange(); });
+}
+
+gboolean DesktopWindow::onClientDraw(GtkWidget* widget, cairo_t* cairo, gpointer) {
+  cairo_set_source_rgb(cairo, 0, 0, 0);
+  cairo_rectangle(cairo, 0, 0, gtk_widget_get_allocated_width(widget),
+                  gtk_widget_get_allocated_height(widget));
+  cairo_fill(cairo);
+  return FALSE;
 }
 
 }  // namespace ztk::desktop

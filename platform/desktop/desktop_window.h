@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/desktop/desktop_flash_player.h"
@@ -62,6 +63,13 @@ class DesktopWindow : public Window {
 
   // Full screen and keep-above for the display device's exclusive mode.
   void setExclusive(bool exclusive);
+  // While `mode` is set the client area stands for a screen of that size,
+  // shown on the whole `output` the full-screen window covers: the player is
+  // scaled from the one to the other and its input mapped back (letterbox.h).
+  void emulateScreen(std::optional<Size> mode, Size output = {});
+  // The display-change notice, as the window system sends it after a mode
+  // switch: from the main loop, once the switch has returned.
+  void announceDisplayChange();
   bool destroyed() const { return window_ == nullptr; }
   GtkWindow* gtkWindow() const { return window_; }
   HotKeyTarget& hotKeyTarget() { return events_; }
@@ -75,6 +83,9 @@ class DesktopWindow : public Window {
  private:
   struct Timer;
   void applyClientSize();
+  void layoutPlayer();
+  // Runs `step` from the main loop, unless the window has gone by then.
+  void later(void (*step)(DesktopWindow&));
   Size frameInsets() const;
 
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -84,6 +95,9 @@ class DesktopWindow : public Window {
   static gboolean onWindowButton(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean onWindowKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static void onScreenChanged(GdkScreen*, gpointer self);
+  static void onPaintedForFullscreen(GdkFrameClock* clock, gpointer self);
+  void fullscreenNow();
+  static gboolean onClientDraw(GtkWidget* widget, cairo_t* cairo, gpointer self);
 
   WindowEvents& events_;
   GtkWindow* window_ = nullptr;
@@ -106,6 +120,13 @@ class DesktopWindow : public Window {
   std::vector<std::function<void()>> destroyedHandlers_;
   std::vector<std::function<void(bool)>> minimisedHandlers_;
   gulong screenHandler_ = 0;
+  bool centreOnceFramed_ = false;
+  bool exclusive_ = false;
+  GdkFrameClock* fullscreenClock_ = nullptr;
+  gulong fullscreenHandler_ = 0;
+  guint fullscreenTimeout_ = 0;
+  std::optional<Size> emulated_;
+  Size output_{};
   std::shared_ptr<bool> lifetime_;
 };
 

@@ -100,6 +100,9 @@ stop_display() {
 start_display() {
   stop_display
   local fd_file=$work/display-$1
+  # A file left by an earlier server of the same size would name a display
+  # that is gone.
+  rm -f "$fd_file"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
   display_pids+=($!)
   wait_for 10 "Xvfb" test -s "$fd_file"
@@ -109,14 +112,28 @@ start_display() {
   wait_for 10 "openbox" wmctrl -m
 }
 
-# start_adapter_display: an X server on the dummy video driver, whose output
-# lists 1280x1024 (the desktop's mode), 1024x768 and 800x600 and really
-# switches between them, unlike Xvfb. Fails when the server cannot start
+# start_adapter_display [SCALE]: an X server on the dummy video driver, whose
+# output lists 1280x1024 (the desktop's mode), 1024x768 and 800x600 and
+# really switches between them, unlike Xvfb; with SCALE 2, for a desktop
+# scaled by two, 2560x2048, 2048x1536 and 1600x1200 (the same timings
+# doubled, at the same pixel clock). Fails when the server cannot start
 # (Xorg wants root or a console here).
 start_adapter_display() {
   stop_display
   mkdir -p "$work/xorg.conf.d"
-  cat >"$work/xorg.conf" <<'CONF'
+  local modelines names virtual
+  if [[ ${1:-1} == 2 ]]; then
+    modelines='Modeline "2560x2048" 108.00 2560 2656 2880 3376 2048 2050 2056 2132 +hsync +vsync
+  Modeline "2048x1536" 65.00 2048 2096 2368 2688 1536 1542 1554 1612 -hsync -vsync
+  Modeline "1600x1200" 40.00 1600 1680 1936 2112 1200 1202 1210 1256 +hsync +vsync'
+    names='"2560x2048" "2048x1536" "1600x1200"' virtual="2560 2048"
+  else
+    modelines='Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync'
+    names='"1280x1024" "1024x768" "800x600"' virtual="1280 1024"
+  fi
+  cat >"$work/xorg.conf" <<CONF
 Section "Device"
   Identifier "card"
   Driver "dummy"
@@ -126,9 +143,7 @@ Section "Monitor"
   Identifier "monitor"
   HorizSync 5.0-1000.0
   VertRefresh 5.0-200.0
-  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
-  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
-  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+  $modelines
 EndSection
 Section "Screen"
   Identifier "screen"
@@ -137,12 +152,13 @@ Section "Screen"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
-    Modes "1280x1024" "1024x768" "800x600"
-    Virtual 1280 1024
+    Modes $names
+    Virtual $virtual
   EndSubSection
 EndSection
 CONF
   local fd_file=$work/display-adapter
+  rm -f "$fd_file"
   Xorg -displayfd 3 -config "$work/xorg.conf" -configdir "$work/xorg.conf.d" -logfile "$work/xorg.log" \
     -noreset -nolisten tcp 3>"$fd_file" >"$work/xorg.out" 2>&1 &
   display_pids+=($!)
@@ -170,6 +186,12 @@ demo_button() {
   xdotool mousemove "$(($1 + 874))" "$(($2 + 118 + 56 * index))" click 1
 }
 
+# client_geometry WINDOW: its client area on the screen, "X Y WIDTH HEIGHT".
+client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /^ *Width/ {w = $2} /^ *Height/ {h = $2} END {print x, y, w, h}'
+}
+
 # The primary output's current mode, as WIDTHxHEIGHT.
 current_mode() { xrandr --current | awk '/\*/ { print $1; exit }'; }
 mode_is() { [[ $(current_mode) == "$1" ]]; }
@@ -190,8 +212,9 @@ with_movie() {
   cp "$2" "$1/data"
 }
 
+# start_ztk PROGRAM LOG [OPTION...]
 start_ztk() {
-  "$1" >"$2" 2>&1 </dev/null &
+  "$1" "${@:3}" >"$2" 2>&1 </dev/null &
   ztk_pid=$!
 }
 
