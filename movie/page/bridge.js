@@ -11,8 +11,7 @@
 const ztk = (() => {
   const config = window.ztkConfig || {};
   let player = null;
-  // When the current player was made, and when we first saw its movie loaded.
-  let playerStartedAt = Date.now();
+  // When we first saw the current player's movie loaded.
   let playerLoadedAt = null;
   let replay = [];
   // The shell has heard of this player's failure or crash.
@@ -161,7 +160,6 @@ const ztk = (() => {
     window.RufflePlayer = window.RufflePlayer || {};
     window.RufflePlayer.config = ruffleConfig(renderer);
     const element = window.RufflePlayer.newest().createPlayer();
-    playerStartedAt = Date.now();
     playerLoadedAt = null;
     element.id = "player";
     element.addEventListener("loadeddata", () => noteLoaded(element));
@@ -183,6 +181,9 @@ const ztk = (() => {
   function noteLoaded(element) {
     if (element !== player || playerLoadedAt !== null) return;
     playerLoadedAt = Date.now();
+    // The shell watches every start for this: a player that never gets here
+    // counts as crashed there.
+    post("loaded", "", false);
     setTimeout(() => {
       if (element !== player) return;
       if (document.activeElement === element) element.blur();
@@ -236,17 +237,22 @@ const ztk = (() => {
 
   // The movie registers its callbacks in its first frame. The hold counts from
   // when its loading has ended, because getting Ruffle and the movie going can
-  // take seconds on a slow or busy machine; loading has a bound of its own.
+  // take seconds on a slow or busy machine: compiling Ruffle took 20 s and more
+  // on a loaded machine, with this page's own thread blocked meanwhile, and a
+  // bound on loading counted here passed in one step when it came back, which
+  // failed the start-up messages of a movie about to load. So while the player
+  // loads, the message waits; the shell bounds how long a start may take, and
+  // starts the player again when it is exceeded. A player that panics ends
+  // the wait.
   async function waitForCallback(name) {
     for (;;) {
       const callback = callbackOf(name);
       if (callback) return callback;
       if (movieLoaded()) noteLoaded(player);
-      const now = Date.now();
-      const deadline = playerLoadedAt === null
-        ? playerStartedAt + (config.loadLimitMs || 30000)
-        : playerLoadedAt + (config.holdMs || 5000);
-      if (now > deadline) throw new Error(`the movie has no callback ${name}`);
+      if (reported) throw new Error(`the player stopped before the movie had a callback ${name}`);
+      if (playerLoadedAt !== null && Date.now() > playerLoadedAt + (config.holdMs || 5000)) {
+        throw new Error(`the movie has no callback ${name}`);
+      }
       await new Promise((resolve) => setTimeout(resolve, 10));
     }
   }

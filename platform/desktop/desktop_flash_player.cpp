@@ -11,7 +11,8 @@
 // no script dialog and no printing; a movie the player cannot load reported
 // once (the shell then closes without asking it); a crashed player or web
 // process started again, with the start-up messages, at most three times a
-// minute; the web view's data in folders of ours, and the movie's local
+// minute, as is a start that has not loaded the movie within two minutes; the
+// web view's data in folders of ours, and the movie's local
 // shared objects kept by us on disk before its flush() returns
 // (shared_object_store.h).
 // Does not implement: ScaleMode values other than 0 (they all mean
@@ -19,8 +20,10 @@
 #include "platform/desktop/desktop_flash_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/callback_guard.h"
@@ -35,6 +38,13 @@
 namespace ztk::desktop {
 
 namespace {
+
+// How long a start of the player may take to load the movie. Loading took up
+// to 48 s on a two-core machine kept busy (most of it compiling Ruffle, with
+// the page's thread blocked), so this is meant to find a player that will
+// never come up, not a slow one: starting a slow one again would only begin
+// that work anew.
+constexpr auto kStartupBound = std::chrono::seconds(120);
 
 // WebKit's data and caches in folders we name (data_folders.h), or nowhere
 // on disk when there is no home for them.
@@ -59,6 +69,7 @@ DesktopFlashPlayer::DesktopFlashPlayer(const InstallLayout& layout, const Player
       parent_(parent),
       context_(newWebContext(settings.folders)),
       scheme_(context_, layout, *this),
+      startup_(kStartupBound),
       bridge_(events),
       lifetime_(std::make_shared<bool>(true)) {
   // Ruffle 0.6.0 dies on "invalid language tag" when the locale gives WebKit
@@ -143,6 +154,7 @@ void DesktopFlashPlayer::setMovie(const std::string& path) {
   webkit_user_script_unref(script);
   bridge_.pageLoading();
   webkit_web_view_load_uri(view_, kPageAddress);
+  watchStartup();
 }
 
 void DesktopFlashPlayer::setScaleMode(int) {
@@ -181,6 +193,7 @@ void DesktopFlashPlayer::place() {
 void DesktopFlashPlayer::destroy() {
   if (!alive_) return;
   alive_ = false;
+  stopWatchingStartup();
   bridge_.failAll("the player is gone");
   bridge_.setView(nullptr);
   dropHeldInput();
@@ -198,6 +211,11 @@ void DesktopFlashPlayer::onBridgeCall(const std::string& request) { bridge_.movi
 
 void DesktopFlashPlayer::onPageReady() { bridge_.pageStarted(); }
 
+void DesktopFlashPlayer::onMovieLoaded() {
+  restarts_.cameUp();
+  stopWatchingStartup();
+}
+
 void DesktopFlashPlayer::onMovieFailed(const std::string& reason) {
   if (gaveUp_) return;
   std::string why = reason.empty() ? "the player gave no reason" : "the player said: " + reason;
@@ -211,6 +229,7 @@ void DesktopFlashPlayer::onPlayerCrashed(const std::string& reason) {
   if (!mayRestart(what.c_str())) return;
   webkit_web_view_evaluate_javascript(view_, "ztk.restart();", -1, nullptr, nullptr, nullptr, nullptr,
                                       nullptr);
+  watchStartup();
 }
 
 bool DesktopFlashPlayer::onKeepSharedObjects(const std::string& text) {
@@ -228,8 +247,13 @@ bool DesktopFlashPlayer::onKeepSharedObjects(const std::string& text) {
 bool DesktopFlashPlayer::mayRestart(const char* what) {
   if (gaveUp_) return false;
   if (!restarts_.take(RestartBudget::Clock::now())) {
-    std::fprintf(stderr, "ztk: %s, %zu times within a minute; the player stays stopped\n", what,
-                 restarts_.limit() + 1);
+    if (restarts_.inARow() >= restarts_.limit()) {
+      std::fprintf(stderr, "ztk: %s, after %zu restarts that did not come up; the player stays stopped\n",
+                   what, restarts_.inARow());
+    } else {
+      std::fprintf(stderr, "ztk: %s, %zu times within a minute; the player stays stopped\n", what,
+                   restarts_.limit() + 1);
+    }
     giveUp();
     return false;
   }
@@ -237,10 +261,67 @@ bool DesktopFlashPlayer::mayRestart(const char* what) {
   return true;
 }
 
+void DesktopFlashPlayer::startAgain() {
+  settings_.renderer = "canvas";
+  bridge_.queueStartupAgain();
+  setMovie(moviePath_);
+}
+
 void DesktopFlashPlayer::giveUp() {
   gaveUp_ = true;
+  stopWatchingStartup();
   bridge_.failAll("the movie cannot be played");
   guarded([&] { events_.onMovieUnplayable(); });
+}
+
+void DesktopFlashPlayer::watchStartup() {
+  startup_.watch(StartupWatchdog::Clock::now());
+  scheduleStartupCheck();
+}
+
+void DesktopFlashPlayer::stopWatchingStartup() {
+  startup_.settle();
+  if (startupCheck_ != 0) g_source_remove(startupCheck_);
+  startupCheck_ = 0;
+}
+
+void DesktopFlashPlayer::scheduleStartupCheck() {
+  if (startupCheck_ != 0) g_source_remove(startupCheck_);
+  startupCheck_ = 0;
+  auto left = startup_.remaining(StartupWatchdog::Clock::now());
+  if (!left) return;
+  // Rounded up, so that the check does not come before the bound.
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(*left).count();
+  startupCheck_ = g_timeout_add(
+      static_cast<guint>(ms),
+      +[](gpointer self) -> gboolean {
+        auto* player = static_cast<DesktopFlashPlayer*>(self);
+        player->startupCheck_ = 0;
+        guarded([&] {
+          if (player->startup_.overdue(StartupWatchdog::Clock::now())) {
+            player->onStartupOverdue();
+          } else {
+            player->scheduleStartupCheck();
+          }
+        });
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+// A start that has not come up is a crash as far as the user can tell: the
+// window stays black and the game is gone. Its web process may be the
+// trouble (stopped, or never given the page), so the page goes to a new one.
+void DesktopFlashPlayer::onStartupOverdue() {
+  if (!alive_ || gaveUp_ || moviePath_.empty()) return;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(startup_.bound()).count();
+  const std::string what =
+      "the player did not load the movie within " + std::to_string(seconds) + " seconds";
+  if (!mayRestart(what.c_str())) return;
+  bridge_.failAll("the player did not start");
+  // Reported as terminated at our request, which the handler leaves to us.
+  webkit_web_view_terminate_web_process(view_);
+  startAgain();
 }
 
 bool DesktopFlashPlayer::filterInput(InputMessage message) {
@@ -365,14 +446,15 @@ void DesktopFlashPlayer::onWebProcessTerminated(WebKitWebView*, WebKitWebProcess
   auto* player = static_cast<DesktopFlashPlayer*>(self);
   guarded([&] {
     player->bridge_.failAll("the web process ended");
+    // Only the startup watchdog ends the web process on purpose, and it
+    // starts the player again itself.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     if (!player->alive_ || player->moviePath_.empty() || player->gaveUp_) return;
     const char* what = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
                            ? "the player's web process ran out of memory"
                            : "the player's web process ended";
     if (!player->mayRestart(what)) return;
-    player->settings_.renderer = "canvas";
-    player->bridge_.queueStartupAgain();
-    player->setMovie(player->moviePath_);
+    player->startAgain();
   });
 }
 

@@ -19,6 +19,7 @@
 #include "platform/desktop/player_settings.h"
 #include "platform/desktop/restart_budget.h"
 #include "platform/desktop/shared_object_store.h"
+#include "platform/desktop/startup_watchdog.h"
 #include "platform/desktop/uri_scheme.h"
 #include "platform/flash_player.h"
 
@@ -49,12 +50,21 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
  private:
   void onBridgeCall(const std::string& request) override;
   void onPageReady() override;
+  void onMovieLoaded() override;
   void onMovieFailed(const std::string& reason) override;
   void onPlayerCrashed(const std::string& reason) override;
   bool onKeepSharedObjects(const std::string& text) override;
   // Counts a crash; false once the player has crashed too often to go on.
   bool mayRestart(const char* what);
+  // Loads the page again on the canvas renderer, and the start-up messages
+  // go to the new movie once more.
+  void startAgain();
   void giveUp();
+  // Every start of the player, and every restart, must come up in time.
+  void watchStartup();
+  void stopWatchingStartup();
+  void scheduleStartupCheck();
+  void onStartupOverdue();
   bool filterInput(InputMessage message);
   void place();
   // True when `event` waits for the input before it (see the .cpp).
@@ -89,6 +99,8 @@ class DesktopFlashPlayer : public FlashPlayer, private BridgeEndpoint {
   // started again, and the shell has been told.
   bool gaveUp_ = false;
   RestartBudget restarts_;
+  StartupWatchdog startup_;
+  guint startupCheck_ = 0;
   MovieBridge bridge_;
   // Expires with the player; asynchronous callbacks check it.
   std::shared_ptr<bool> lifetime_;

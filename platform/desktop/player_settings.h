@@ -18,7 +18,8 @@ struct PlayerSettings {
   // WebKit's accelerated compositing; off unless a GPU render node exists.
   bool compositing = false;
   // How long a message for the movie waits for the movie's callback once
-  // the movie has loaded (the page bounds the loading itself).
+  // the movie has loaded (the player bounds the loading itself, see
+  // startup_watchdog.h).
   unsigned holdMs = 5000;
   DataFolders folders;
 

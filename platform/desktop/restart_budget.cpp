@@ -8,8 +8,9 @@ std::size_t RestartBudget::used(Clock::time_point now) {
 }
 
 bool RestartBudget::take(Clock::time_point now) {
-  if (used(now) >= limit_) return false;
+  if (used(now) >= limit_ || inARow_ >= limit_) return false;
   taken_.push_back(now);
+  ++inARow_;
   return true;
 }
 

@@ -48,6 +48,7 @@ SchemeTarget routeSchemeUri(std::string_view uri) {
     if (name == "failed") return {Route::BridgeFailed, {}};
     if (name == "died") return {Route::BridgeDied, {}};
     if (name == "keep") return {Route::BridgeKeep, {}};
+    if (name == "loaded") return {Route::BridgeLoaded, {}};
   }
   return {};
 }

@@ -23,6 +23,7 @@ enum class Route {
   BridgeFailed,
   BridgeDied,
   BridgeKeep,
+  BridgeLoaded,
 };
 
 struct SchemeTarget {

@@ -4,8 +4,8 @@
 // types browsers insist on (.wasm as application/wasm, .js as
 // text/javascript), the page and Ruffle mapped from disk, the movie streamed
 // from its file so that a large one is never held whole in this process; the
-// bridge endpoints (call, ready, failed, died, and keep for the movie's
-// shared objects) for POST requests of our own view that carry this run's
+// bridge endpoints (call, ready, loaded, failed, died, and keep for the
+// movie's shared objects) for POST requests of our own view that carry this run's
 // token; refusing everything else (scheme_routes decides what a name may be).
 // Does not implement: ranges, caching headers or any other method; nothing
 // here needs them.
@@ -146,6 +146,7 @@ void UriScheme::serve(WebKitURISchemeRequest* request) {
     case Route::BridgeFailed:
     case Route::BridgeDied:
     case Route::BridgeKeep:
+    case Route::BridgeLoaded:
       break;
   }
   const char* method = webkit_uri_scheme_request_get_http_method(request);
@@ -168,6 +169,8 @@ void UriScheme::serve(WebKitURISchemeRequest* request) {
   finishEmpty(request);
   if (target.route == Route::BridgeReady) {
     endpoint_.onPageReady();
+  } else if (target.route == Route::BridgeLoaded) {
+    endpoint_.onMovieLoaded();
   } else if (target.route == Route::BridgeFailed) {
     endpoint_.onMovieFailed(text);
   } else {

@@ -18,6 +18,8 @@ class BridgeEndpoint {
   virtual void onBridgeCall(const std::string& request) = 0;
   // The page has started the player.
   virtual void onPageReady() = 0;
+  // The player has loaded the movie: it has come up.
+  virtual void onMovieLoaded() = 0;
   // The player could not load the movie; `reason` is what it said.
   virtual void onMovieFailed(const std::string& reason) = 0;
   // The player crashed while playing; the page waits to be told to restart.

@@ -215,8 +215,8 @@ test("a call waits for the movie to register its callback, and its answer comes 
     '<property id="1"><string>two</string></property></array></property></object>');
 });
 
-test("the hold for a callback counts from the movie's load, and loading has its own bound", async () => {
-  const page = loadPage({ holdMs: 200, loadLimitMs: 3000 });
+test("the hold for a callback counts from the movie's load, however long loading takes", async () => {
+  const page = loadPage({ holdMs: 200 });
   page.ztk.start();
   // Still loading at 2.5 s: the call keeps waiting.
   const early = page.ztk.deliver("externalPause", "[]");
@@ -234,11 +234,61 @@ test("the hold for a callback counts from the movie's load, and loading has its 
   await assert.rejects(page.ztk.deliver("externalPause", "[]"), /has no callback/);
   assert.ok(page.now - before <= 20);
 
-  // A movie that never finishes loading is not waited for beyond the bound.
-  const stuck = loadPage({ holdMs: 200, loadLimitMs: 3000 });
-  stuck.ztk.start();
-  await assert.rejects(stuck.ztk.deliver("setOptions", "[]"), /has no callback setOptions/);
-  assert.ok(stuck.now - 1000 >= 3000 && stuck.now - 1000 <= 3030, `waited ${stuck.now - 1000} ms`);
+});
+
+// Compiling Ruffle blocked the page's thread for 20 s and more on a loaded
+// machine; the messages waiting then must still reach the movie once it has
+// loaded, not fail because the clock jumped meanwhile. How long a start may
+// take is the shell's to bound.
+test("start-up messages wait for a player that loads slowly, with the page's thread blocked", async () => {
+  for (const blockedMs of [0, 31000, 120000]) {
+    const page = loadPage();
+    page.ztk.start();
+    const heard = [];
+    const answers = ["setAppPath", "useCheats", "setOptions"].map(
+      (name) => page.ztk.deliver(name, JSON.stringify([name]))
+        .then(() => heard.push(name), (error) => heard.push(`${name} failed: ${error.message}`)));
+    await new Promise(setImmediate);
+    page.now += blockedMs;
+    for (let i = 0; i < 5; i++) await new Promise(setImmediate);
+    assert.deepEqual(heard, [], `${blockedMs} ms: answered before the movie loaded`);
+    const player = page.player();
+    for (const name of ["setAppPath", "useCheats", "setOptions"]) player[name] = () => {};
+    player.readyState = 2;
+    player.emit("loadeddata");
+    await Promise.all(answers);
+    assert.deepEqual(heard.sort(), ["setAppPath", "setOptions", "useCheats"], `${blockedMs} ms`);
+  }
+});
+
+test("a player that panics before its movie loaded ends the wait of the messages for it", async () => {
+  const page = loadPage();
+  page.ztk.start();
+  const waiting = page.ztk.deliver("setOptions", "[]");
+  await new Promise(setImmediate);
+  page.player().shadowRoot.panic = "Ruffle failed to parse the requested file.";
+  page.tick();
+  await assert.rejects(waiting, /player stopped/);
+});
+
+test("the shell hears once for each player that its movie has loaded", async () => {
+  const page = loadPage();
+  page.ztk.start();
+  const loaded = () => page.posts.filter((post) => post.url.includes("/bridge/loaded"));
+  page.tick();
+  assert.equal(loaded().length, 0, "reported before the movie loaded");
+  page.player().emit("loadeddata");
+  page.player().readyState = 2;
+  page.tick();
+  page.player().emit("loadeddata");
+  assert.deepEqual(loaded().map((post) => [post.url, post.async]), [["ztk://app/bridge/loaded?token=t0k", true]]);
+  // A player started again after a crash is watched again by the shell.
+  page.ztk.restart();
+  page.tick();
+  assert.equal(loaded().length, 1, "the new player was reported before its movie loaded");
+  page.player().readyState = 2;
+  page.tick();
+  assert.equal(loaded().length, 2);
 });
 
 test("a movie that cannot be loaded is reported once, and its error screen stays", () => {

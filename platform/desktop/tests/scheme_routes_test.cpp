@@ -37,6 +37,7 @@ TEST(SchemeRoutes, BridgeEndpointsIgnoreTheirQuery) {
   EXPECT_EQ(routeSchemeUri("ztk://app/bridge/failed?token=abc").route, Route::BridgeFailed);
   EXPECT_EQ(routeSchemeUri("ztk://app/bridge/died?token=abc").route, Route::BridgeDied);
   EXPECT_EQ(routeSchemeUri("ztk://app/bridge/keep?token=abc").route, Route::BridgeKeep);
+  EXPECT_EQ(routeSchemeUri("ztk://app/bridge/loaded?token=abc").route, Route::BridgeLoaded);
   EXPECT_EQ(routeSchemeUri("ztk://app/page/index.html?x=1#top").fileName, "index.html");
 }
 
