@@ -82,21 +82,34 @@ heavy_fps() {
     END { if (n == last - first + 1) printf "%.2f\n", n * 100 * 1000 / ms }'
 }
 
+# batch_reported REPORTS N: true once the heavy movie has reported batch N.
+batch_reported() {
+  if [[ -d $1 ]]; then [[ -s $1/heavy-$2 ]]; else grep -q "fileName=\"heavy-$2\"" "$1" 2>/dev/null; fi
+}
+
 # measure_heavy NAME REPORTS COMMAND...: runs the heavy movie until its
 # fourth batch; prints the frames a second of batches 2-4 (the first holds
-# the engine's warm-up) and of batch 1 alone.
+# the engine's warm-up), of batch 1 alone, and of batches 2-4 per second of
+# CPU that the host and its processes used meanwhile (which a machine busy
+# with other work disturbs much less than the time).
 measure_heavy() {
   local name=$1 reports=$2
   shift 2
   "$@" >/dev/null 2>&1 &
   local pid=$!
   pids+=("$pid")
-  local deadline=$((SECONDS + 180)) steady=""
-  until steady=$(heavy_fps "$reports" 2 4) && [[ -n $steady ]]; do
-    (( SECONDS < deadline )) || { echo "$name: the heavy movie reported no fourth batch in 180 s" >&2; exit 1; }
-    sleep 0.5
+  local deadline=$((SECONDS + 180)) first last
+  until batch_reported "$reports" 1; do
+    (( SECONDS < deadline )) || { echo "$name: the heavy movie reported no first batch in 180 s" >&2; exit 1; }
+    sleep 0.02
   done
+  first=$(cpu_ticks $(tree "$pid"))
+  until batch_reported "$reports" 4; do
+    (( SECONDS < deadline )) || { echo "$name: the heavy movie reported no fourth batch in 180 s" >&2; exit 1; }
+    sleep 0.02
+  done
+  last=$(cpu_ticks $(tree "$pid"))
   kill $(tree "$pid") 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$steady $(heavy_fps "$reports" 1 1)"
+  echo "$(heavy_fps "$reports" 2 4) $(heavy_fps "$reports" 1 1) $(python3 -c "print(round(300 * $hz / max($last - $first, 1), 2))")"
 }
