@@ -171,7 +171,9 @@ void measureCalls() {
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PROGRAM_FOLDER MOVIE [--first-call-file PATH] [--calls-file PATH] [--calls N]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s PROGRAM_FOLDER MOVIE [--first-call-file PATH] [--calls-file PATH] [--calls N]\n",
+                 argv[0]);
     return 2;
   }
   host.folder = argv[1];
