@@ -23,13 +23,13 @@ struct Profile {
 // bench/desktop/engine measured these against the engine's defaults on two
 // cores (start-up to the movie's first call, and the heavy test movie's
 // frames a second once the engine has warmed up). Turning the optimising
-// tier off halved the start's CPU time but cost a busy movie 15-30 % of its
-// speed for good; a second compiler thread helped neither reliably. Asking
+// tier off cut the start's CPU time by 40 % but left a busy movie 15-30 %
+// slower for good; a second compiler thread helped neither reliably. Asking
 // ten times the usual count of calls and loop turns before a function is
 // optimised leaves Ruffle's start to the quick tiers, where it runs once
 // anyway, while the code a busy movie keeps running still reaches the
-// optimising tier within its first seconds: the start took about half the
-// CPU time, and the heavy movie ran as fast as with the defaults.
+// optimising tier within its first seconds: the start took 0.52-0.61 of the
+// CPU time, and the heavy movie ran 0.93-1.13 times as fast, over three runs.
 const std::array<Profile, 2>& profiles() {
   static const std::array<Profile, 2> table{{
       {"quick",
