@@ -14,6 +14,7 @@
 
 #include "bench/desktop/bench_stats.h"
 #include "platform/desktop/desktop_window.h"
+#include "platform/desktop/engine_settings.h"
 #include "platform/desktop/install_layout.h"
 #include "platform/text.h"
 
@@ -47,6 +48,8 @@ std::u16string invoke(const std::string& name, const std::string& argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The engine as the program sets it up.
+  ztk::desktop::applyEngineEnvironment();
   gtk_init(&argc, &argv);
   if (argc < 4) {
     std::fprintf(stderr, "usage: %s PROGRAM_FOLDER MOVIE N\n", argv[0]);

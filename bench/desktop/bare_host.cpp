@@ -5,7 +5,10 @@
 // configures it. No shell logic, no filter, no held messages beyond waiting
 // for the callback to exist.
 //
-//   ztk-bench-bare PROGRAM_FOLDER MOVIE [--first-call-file PATH] [--calls N]
+//   ztk-bench-bare PROGRAM_FOLDER MOVIE [--first-call-file PATH] [--calls-file PATH] [--calls N]
+//
+// --calls-file gets every call of the movie on a line of its own, as the
+// movie sent it (the heavy movie reports its speed that way).
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -51,6 +54,7 @@ struct Host {
   std::string folder;
   std::string movie;
   std::string firstCallFile;
+  std::string callsFile;
   int calls = 0;
   WebKitWebView* view = nullptr;
   bool ready = false;
@@ -108,6 +112,7 @@ void onScheme(WebKitURISchemeRequest* request, gpointer) {
     }
     if (body) g_object_unref(body);
     if (!host.firstCallSeen && !host.firstCallFile.empty()) std::ofstream(host.firstCallFile) << text;
+    if (!host.callsFile.empty()) std::ofstream(host.callsFile, std::ios::app) << text << '\n';
     host.firstCallSeen = true;
   }
   respond(request, g_bytes_new_static("", 0), "text/plain");
@@ -166,13 +171,16 @@ void measureCalls() {
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PROGRAM_FOLDER MOVIE [--first-call-file PATH] [--calls N]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s PROGRAM_FOLDER MOVIE [--first-call-file PATH] [--calls-file PATH] [--calls N]\n",
+                 argv[0]);
     return 2;
   }
   host.folder = argv[1];
   host.movie = argv[2];
   for (int i = 3; i + 1 < argc; i += 2) {
     if (std::string(argv[i]) == "--first-call-file") host.firstCallFile = argv[i + 1];
+    if (std::string(argv[i]) == "--calls-file") host.callsFile = argv[i + 1];
     if (std::string(argv[i]) == "--calls") host.calls = std::atoi(argv[i + 1]);
   }
 

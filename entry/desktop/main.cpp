@@ -18,6 +18,7 @@
 #include "platform/desktop/desktop_registry.h"
 #include "platform/desktop/desktop_speech.h"
 #include "platform/desktop/display_choice.h"
+#include "platform/desktop/engine_settings.h"
 #include "platform/desktop/install_layout.h"
 #include "platform/desktop/player_settings.h"
 #include "platform/desktop/scaled_display_device.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
                 webkit_get_major_version(), webkit_get_minor_version(), webkit_get_micro_version());
     return 0;
   }
+  // Before GTK starts any thread: the environment is not safe to change
+  // once one runs, and the web process is started with a copy of it.
+  applyEngineEnvironment();
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "ztk: cannot open the display\n");
     return 1;
