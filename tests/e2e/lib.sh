@@ -229,13 +229,13 @@ movie_web_process() {
     sort -n | tail -1 | cut -d' ' -f2
 }
 
-# start_game NAME: the demo movie with saves of its own, its log in
-# $work/ztk-NAME.log; sets saves, log, left and top.
+# start_game NAME [ARG...]: the demo movie with saves of its own, its log in
+# $work/ztk-NAME.log, the program given ARGs; sets saves, log, left and top.
 start_game() {
   export XDG_DATA_HOME=$work/data-$1
   saves=$XDG_DATA_HOME/QRB/Quillmoor2
   log=$work/ztk-$1.log
-  start_ztk "$program/ztk" "$log"
+  start_ztk "$program/ztk" "$log" "${@:2}"
   wait_for 30 "the movie's start-up messages" grep -q 'name=&quot;setOptions&quot;' "$saves/demo-messages"
   await window 10 "the main window" main_window
   eval "$(xdotool getwindowgeometry --shell "$window")"
