@@ -79,13 +79,13 @@ win32: deps
 # runtime registry's with the Flash stand-in, the command line's, and the
 # Windows program's GUI on virtual desktops with the stand-ins.
 test-win32: win32
-	tests/win32/run-scenarios build/win32/entry/sim/ztk-sim.exe build/win32/wine-prefix
-	tests/win32/run-file-system-test build/win32/tests/win32/ztk-win32-file-system-test.exe build/win32/wine-prefix
+	tests/win32/run-scenarios build/win32/entry/sim/ztk-sim.exe build/win32/wine-template
+	tests/win32/run-file-system-test build/win32/tests/win32/ztk-win32-file-system-test.exe build/win32/wine-template
 	tests/win32/run-media-tests build/win32/tests/win32/ztk-win32-display-device-test.exe \
 	  build/win32/tests/win32/ztk-win32-speech-test.exe build/win32/tests/win32/voice_standin/voice_standin.dll \
 	  build/win32/wine-template
 	tests/win32/run-registry-test build/win32
-	tests/win32/run-command-line-test build/win32/tests/win32/ztk-win32-command-line-test.exe build/win32/wine-prefix
+	tests/win32/run-command-line-test build/win32/tests/win32/ztk-win32-command-line-test.exe build/win32/wine-template
 	tests/win32/run-gui-tests build/win32
 
 scenarios:

@@ -9,10 +9,13 @@
 
 #include "platform/temp_names.h"
 #include "platform/text.h"
+#include "platform/win32/win32_strings.h"
 
 namespace ztk {
 
 namespace {
+
+using win32::narrow;
 
 // False for bytes that are not UTF-8: such a name could only stand for some
 // other file once replaced by U+FFFD.
@@ -25,15 +28,6 @@ bool widen(std::string_view utf8, std::wstring& wide) {
   wide.resize(static_cast<std::size_t>(length));
   return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) ==
          length;
-}
-
-std::string narrow(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
 }
 
 std::string systemMessage(DWORD error) {
