@@ -89,15 +89,21 @@ batch_reported() {
 
 # measure_heavy NAME REPORTS COMMAND...: runs the heavy movie until its
 # fourth batch; prints the frames a second of batches 2-4 (the first holds
-# the engine's warm-up), of batch 1 alone, and of batches 2-4 per second of
+# the engine's warm-up), of batch 1 alone, of batches 2-4 per second of
 # CPU that the host and its processes used meanwhile (which a machine busy
-# with other work disturbs much less than the time).
+# with other work disturbs much less than the time), and the mean of the
+# host's and its processes' summed PSS (MiB) from start to the fourth batch:
+# a busy movie makes garbage fast, so this shows what the engine's heap
+# sizing holds.
 measure_heavy() {
   local name=$1 reports=$2
   shift 2
   "$@" >/dev/null 2>&1 &
   local pid=$!
   pids+=("$pid")
+  rm -f "$work/stop-heavy-sampling"
+  "$here/pss_sampler" "$pid" "$work/stop-heavy-sampling" 0.25 >"$work/heavy-pss.json" &
+  local sampler=$!
   local deadline=$((SECONDS + 180)) first last
   until batch_reported "$reports" 1; do
     (( SECONDS < deadline )) || { echo "$name: the heavy movie reported no first batch in 180 s" >&2; exit 1; }
@@ -109,7 +115,11 @@ measure_heavy() {
     sleep 0.02
   done
   last=$(cpu_ticks $(tree "$pid"))
+  touch "$work/stop-heavy-sampling"
+  wait "$sampler"
   kill $(tree "$pid") 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$(heavy_fps "$reports" 2 4) $(heavy_fps "$reports" 1 1) $(python3 -c "print(round(300 * $hz / max($last - $first, 1), 2))")"
+  echo "$(heavy_fps "$reports" 2 4) $(heavy_fps "$reports" 1 1)" \
+    "$(python3 -c "print(round(300 * $hz / max($last - $first, 1), 2))")" \
+    "$(python3 -c "import json; print(json.load(open('$work/heavy-pss.json'))['mean_mib'])")"
 }

@@ -30,10 +30,21 @@ struct Profile {
 // anyway, while the code a busy movie keeps running still reaches the
 // optimising tier within its first seconds: the start took 0.52-0.61 of the
 // CPU time, and the heavy movie ran 0.93-1.13 times as fast, over three runs.
+// Four and two times the usual counts gave up most of the start's gain.
+//
+// On a machine with 16 GB or more, JavaScriptCore lets its heap grow to four
+// times what survived the last collection before it collects again; below
+// that, twice. Ruffle makes garbage with every frame it draws (an idle movie
+// about 10 MB a second), so the web process swung between its live size and
+// 100 MB above it; with the smaller machines' factor the swing is about 40
+// MB, for an extra quick collection of a few milliseconds every few seconds,
+// and the heavy movie ran as fast.
 const std::array<Profile, 2>& profiles() {
   static const std::array<Profile, 2> table{{
       {"quick",
-       {{"JSC_thresholdForOMGOptimizeAfterWarmUp", "500000"}, {"JSC_thresholdForOMGOptimizeSoon", "5000"}}},
+       {{"JSC_thresholdForOMGOptimizeAfterWarmUp", "500000"},
+        {"JSC_thresholdForOMGOptimizeSoon", "5000"},
+        {"JSC_heapGrowthMaxIncrease", "1"}}},
       // JavaScriptCore as it comes.
       {"defaults", {}},
   }};

@@ -20,7 +20,8 @@ struct Case {
 
 TEST(EngineSettings, TheProfileAndTheVariablesItAdds) {
   const Variables quick{{"JSC_thresholdForOMGOptimizeAfterWarmUp", "500000"},
-                        {"JSC_thresholdForOMGOptimizeSoon", "5000"}};
+                        {"JSC_thresholdForOMGOptimizeSoon", "5000"},
+                        {"JSC_heapGrowthMaxIncrease", "1"}};
   const Case cases[] = {
       {"unset: the default", {}, "quick", quick, false},
       {"empty: the default", {{"ZTK_ENGINE", ""}}, "quick", quick, false},
@@ -30,10 +31,12 @@ TEST(EngineSettings, TheProfileAndTheVariablesItAdds) {
       {"the user's own JSC_ variable stays",
        {{"JSC_thresholdForOMGOptimizeAfterWarmUp", "50000"}},
        "quick",
-       {{"JSC_thresholdForOMGOptimizeSoon", "5000"}},
+       {{"JSC_thresholdForOMGOptimizeSoon", "5000"}, {"JSC_heapGrowthMaxIncrease", "1"}},
        false},
       {"even when empty",
-       {{"JSC_thresholdForOMGOptimizeSoon", ""}, {"JSC_thresholdForOMGOptimizeAfterWarmUp", "1"}},
+       {{"JSC_thresholdForOMGOptimizeSoon", ""},
+        {"JSC_thresholdForOMGOptimizeAfterWarmUp", "1"},
+        {"JSC_heapGrowthMaxIncrease", "3"}},
        "quick",
        {},
        false},
