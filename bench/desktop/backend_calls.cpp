@@ -72,19 +72,22 @@ int main(int argc, char** argv) {
   player.callFunction(invoke("echo", "warm-up"));
 
   std::vector<double> out;
+  double cpu = ztk::bench::treeCpuMicroseconds();
   for (int i = 0; i < calls; ++i) {
     auto start = Clock::now();
     player.callFunction(invoke("echo", "x"));
     out.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
-  ztk::bench::printStats("ztk", "host_to_movie", out);
+  ztk::bench::printStats("ztk", "host_to_movie", out, (ztk::bench::treeCpuMicroseconds() - cpu) / calls);
 
   shell.arrivals.clear();
+  cpu = ztk::bench::treeCpuMicroseconds();
   player.callFunction(invoke("pingHost", std::to_string(calls + 1)));
+  cpu = (ztk::bench::treeCpuMicroseconds() - cpu) / (calls + 1);
   std::vector<double> in;
   for (std::size_t i = 1; i < shell.arrivals.size(); ++i) {
     in.push_back(std::chrono::duration<double, std::micro>(shell.arrivals[i] - shell.arrivals[i - 1]).count());
   }
-  ztk::bench::printStats("ztk", "movie_to_host", in);
+  ztk::bench::printStats("ztk", "movie_to_host", in, cpu);
   return 0;
 }

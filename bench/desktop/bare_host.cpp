@@ -151,19 +151,22 @@ std::string callMovie(const char* name, const std::string& argument) {
 void measureCalls() {
   callMovie("echo", "warm-up");
   std::vector<double> out;
+  double cpu = ztk::bench::treeCpuMicroseconds();
   for (int i = 0; i < host.calls; ++i) {
     auto start = Clock::now();
     callMovie("echo", "x");
     out.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
-  ztk::bench::printStats("bare", "host_to_movie", out);
+  ztk::bench::printStats("bare", "host_to_movie", out, (ztk::bench::treeCpuMicroseconds() - cpu) / host.calls);
   host.arrivals.clear();
+  cpu = ztk::bench::treeCpuMicroseconds();
   callMovie("pingHost", std::to_string(host.calls + 1));
+  cpu = (ztk::bench::treeCpuMicroseconds() - cpu) / (host.calls + 1);
   std::vector<double> in;
   for (std::size_t i = 1; i < host.arrivals.size(); ++i) {
     in.push_back(std::chrono::duration<double, std::micro>(host.arrivals[i] - host.arrivals[i - 1]).count());
   }
-  ztk::bench::printStats("bare", "movie_to_host", in);
+  ztk::bench::printStats("bare", "movie_to_host", in, cpu);
 }
 
 }  // namespace
