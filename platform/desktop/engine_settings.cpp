@@ -25,12 +25,16 @@ struct Profile {
 // frames a second once the engine has warmed up). Turning the optimising
 // tier off cut the start's CPU time by 40 % but left a busy movie 15-30 %
 // slower for good; a second compiler thread helped neither reliably. Asking
-// ten times the usual count of calls and loop turns before a function is
+// many times the usual count of calls and loop turns before a function is
 // optimised leaves Ruffle's start to the quick tiers, where it runs once
 // anyway, while the code a busy movie keeps running still reaches the
-// optimising tier within its first seconds: the start took 0.52-0.61 of the
-// CPU time, and the heavy movie ran 0.93-1.13 times as fast, over three runs.
-// Four and two times the usual counts gave up most of the start's gain.
+// optimising tier within its first seconds. Ten times the count started in
+// 0.49-0.61 of the defaults' time with the heavy movie at 0.93-1.13 of their
+// speed; twenty times, over six rounds in turns, started in 0.56 against ten
+// times' 0.61 with the heavy movie as fast (1.00 against 0.98); four and two
+// times gave up most of the gain. The higher the count, the slower the heavy
+// movie's first hundred frames (0.80 of the defaults' speed at twenty
+// times), which is what a quicker start costs.
 //
 // On a machine with 16 GB or more, JavaScriptCore lets its heap grow to four
 // times what survived the last collection before it collects again; below
@@ -42,8 +46,8 @@ struct Profile {
 const std::array<Profile, 2>& profiles() {
   static const std::array<Profile, 2> table{{
       {"quick",
-       {{"JSC_thresholdForOMGOptimizeAfterWarmUp", "500000"},
-        {"JSC_thresholdForOMGOptimizeSoon", "5000"},
+       {{"JSC_thresholdForOMGOptimizeAfterWarmUp", "1000000"},
+        {"JSC_thresholdForOMGOptimizeSoon", "10000"},
         {"JSC_heapGrowthMaxIncrease", "1"}}},
       // JavaScriptCore as it comes.
       {"defaults", {}},

@@ -19,8 +19,8 @@ struct Case {
 };
 
 TEST(EngineSettings, TheProfileAndTheVariablesItAdds) {
-  const Variables quick{{"JSC_thresholdForOMGOptimizeAfterWarmUp", "500000"},
-                        {"JSC_thresholdForOMGOptimizeSoon", "5000"},
+  const Variables quick{{"JSC_thresholdForOMGOptimizeAfterWarmUp", "1000000"},
+                        {"JSC_thresholdForOMGOptimizeSoon", "10000"},
                         {"JSC_heapGrowthMaxIncrease", "1"}};
   const Case cases[] = {
       {"unset: the default", {}, "quick", quick, false},
@@ -31,7 +31,7 @@ TEST(EngineSettings, TheProfileAndTheVariablesItAdds) {
       {"the user's own JSC_ variable stays",
        {{"JSC_thresholdForOMGOptimizeAfterWarmUp", "50000"}},
        "quick",
-       {{"JSC_thresholdForOMGOptimizeSoon", "5000"}, {"JSC_heapGrowthMaxIncrease", "1"}},
+       {{"JSC_thresholdForOMGOptimizeSoon", "10000"}, {"JSC_heapGrowthMaxIncrease", "1"}},
        false},
       {"even when empty",
        {{"JSC_thresholdForOMGOptimizeSoon", ""},
