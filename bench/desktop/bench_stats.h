@@ -24,12 +24,13 @@ inline double treeCpuMicroseconds(long pid = static_cast<long>(getpid())) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   if (auto close = text.rfind(')'); close != std::string::npos) {
+    // After the name come the state (field 3) up to cmajflt (field 13), then
+    // utime and stime.
     std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int index = 3; fields >> field && index <= 15; ++index) {
-      if (index == 14 || index == 15) total += std::stod(field) * 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
+    std::string skipped;
+    for (int field = 3; field <= 13; ++field) fields >> skipped;
+    double user = 0, system = 0;
+    if (fields >> user >> system) total += (user + system) * 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   // Any thread may have started a child (WebKit starts its processes from
   // more than one).
